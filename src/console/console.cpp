@@ -1,0 +1,129 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "console/console_renderer.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\n";
+
+bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
+
+}  // namespace
+
+Console::Console(ConsoleRenderer* renderer) : renderer_(renderer) {
+  for (auto& row : cells_) row.fill(' ');
+}
+
+void Console::Print(std::string_view text) { Place(text, true); }
+
+void Console::PrintLine(std::string_view text) {
+  Place(text, true);
+  if (renderer_ != nullptr) renderer_->Printed(kLineEnd);
+  NewLine();
+}
+
+void Console::ShowAt(int row, int column, std::string_view text) {
+  cursor_row_ = std::clamp(row, 1, Rows);
+  cursor_column_ = std::clamp(column, 1, Columns);
+  Place(text, false);
+  if (renderer_ != nullptr) renderer_->Busy(*this);
+}
+
+void Console::ClearBottom() {
+  for (int row : {22, 23}) {
+    std::fill_n(cells_[row - 1].begin(), Columns - 1, ' ');
+    Changed(row);
+  }
+  cursor_row_ = 22;
+  cursor_column_ = 1;
+  if (renderer_ != nullptr) renderer_->BottomCleared();
+}
+
+void Console::PlaceReply(std::string_view reply) {
+  Place(reply, false);
+  NewLine();
+  if (renderer_ != nullptr) renderer_->ReplyPlaced(reply);
+}
+
+void Console::BeginAbortReport() {
+  if (renderer_ != nullptr) renderer_->AbortReportBegins();
+}
+
+void Console::EndAbortReport() {
+  if (renderer_ != nullptr) renderer_->AbortReportEnds();
+}
+
+void Console::Refresh() {
+  if (renderer_ != nullptr) renderer_->Refresh(*this);
+}
+
+std::string Console::RowText(int row) const { return std::string(RowView(row)); }
+
+std::string_view Console::RowView(int row) const {
+  if (row < 1 || row > Rows) return {};
+  return std::string_view(cells_[row - 1].data(), Columns);
+}
+
+// Copies the text a row piece at a time: a piece ends at the right edge or at a CR/LF, so the
+// renderer hears once per changed row rather than once per byte.
+void Console::Place(std::string_view text, bool printed) {
+  size_t at = 0;
+  while (at < text.size()) {
+    if (IsLineEndByte(text[at])) {
+      if (printed && renderer_ != nullptr) renderer_->Printed(kLineEnd);
+      NewLine();
+      ++at;
+      continue;
+    }
+    const size_t room = static_cast<size_t>(Columns - cursor_column_ + 1);
+    const size_t limit = std::min(room, text.size() - at);
+    size_t length = 0;
+    while (length < limit && !IsLineEndByte(text[at + length])) ++length;
+
+    std::memcpy(&cells_[cursor_row_ - 1][cursor_column_ - 1], text.data() + at, length);
+    if (printed && renderer_ != nullptr) renderer_->Printed(text.substr(at, length));
+    Changed(cursor_row_);
+    cursor_column_ += static_cast<int>(length);
+    at += length;
+    if (cursor_column_ > Columns) NewLine();
+  }
+}
+
+void Console::NewLine() {
+  cursor_column_ = 1;
+  if (cursor_row_ < Rows) {
+    ++cursor_row_;
+  } else {
+    ScrollUp();
+  }
+}
+
+void Console::ScrollUp() {
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
+  cells_.back().fill(' ');
+  if (renderer_ == nullptr) return;
+  renderer_->Scrolled();
+  for (int row = 1; row <= Rows; ++row) renderer_->RowChanged(row);
+}
+
+void Console::Changed(int row) {
+  if (renderer_ != nullptr) renderer_->RowChanged(row);
+}
+
+std::string SignedForm(long long number) {
+  // The magnitude in unsigned arithmetic, so the most negative number has one too.
+  const unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                                  : static_cast<unsigned long long>(number);
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
+  std::string form;
+  form.reserve(static_cast<size_t>(result.ptr - digits) + 2);
+  form += number < 0 ? '-' : ' ';
+  form.append(digits, result.ptr);
+  form += ' ';
+  return form;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class ConsoleRenderer;
+
+// The 25-row, 80-column text console the program writes to. Rows and columns count from 1.
+// Printing places each byte at the cursor and moves right; past column 80 the cursor wraps at
+// once to column 1 of the next row; a line end, and a carriage return or line feed inside a
+// printed text, move to column 1 of the next row; moving below row 25 scrolls the model up.
+class Console {
+ public:
+  static constexpr int Rows = 25;
+  static constexpr int Columns = 80;
+
+  // `renderer` shows the model (terminal or plain transcript); it may be null in tests.
+  explicit Console(ConsoleRenderer* renderer = nullptr);
+
+  void Print(std::string_view text);           // at the cursor, no line end
+  void PrintLine(std::string_view text = {});  // the text, then a line end
+  // Puts the cursor at row/column (clamped to the screen) and prints the text there without
+  // a line end. Used for the progress values: the plain transcript leaves them out.
+  void ShowAt(int row, int column, std::string_view text);
+  // Blanks rows 22 and 23, columns 1 to 79, and puts the cursor at row 22, column 1.
+  void ClearBottom();
+  // Places the keyboard reply as typed, followed by a line end.
+  void PlaceReply(std::string_view reply);
+  // The lines of an abort report (from its first line to "Aborting...") lie between these.
+  void BeginAbortReport();
+  void EndAbortReport();
+  // Brings the renderer up to date now (before the keyboard is read and at the end).
+  void Refresh();
+
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_column_; }
+  // Row `row` of the model as 80 bytes; empty for a row outside the screen.
+  std::string RowText(int row) const;
+  // The same bytes without a copy (renderers read rows often); valid until the next change.
+  std::string_view RowView(int row) const;
+
+ private:
+  // Places the bytes by the printing rules; `printed` tells the renderer about them as a text
+  // printed at the cursor (ShowAt texts and replies are placed silently).
+  void Place(std::string_view text, bool printed);
+  void NewLine();
+  void ScrollUp();
+  void Changed(int row);
+
+  ConsoleRenderer* renderer_;
+  std::array<std::array<char, Columns>, Rows> cells_;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+};
+
+// Numbers on screen in signed form: a blank (or "-") before the digits, one blank after them.
+std::string SignedForm(long long number);

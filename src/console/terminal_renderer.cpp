@@ -1,0 +1,99 @@
+#include "console/terminal_renderer.h"
+
+#include <charconv>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace {
+
+constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(int fd, bool utf8, RedrawPace pace)
+    : TerminalRenderer(std::make_unique<FdSink>(fd), utf8, pace) {}
+
+TerminalRenderer::TerminalRenderer(std::unique_ptr<ByteSink> sink, bool utf8, RedrawPace pace)
+    : sink_(std::move(sink)), pace_(pace), last_draw_(std::chrono::steady_clock::now()) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    Glyph& glyph = glyphs_[code];
+    if (utf8 && (IsControlByte(code) || code >= 128)) {
+      const std::string_view form = Cp437Utf8(code);
+      glyph.length = static_cast<unsigned char>(form.copy(glyph.bytes.data(), glyph.bytes.size()));
+    } else {
+      glyph.bytes[0] = IsControlByte(code) ? '?' : static_cast<char>(code);
+      glyph.length = 1;
+    }
+  }
+  for (auto& row : shown_) row.fill(' ');
+  frame_.reserve(8 * 1024);
+  sink_->Write(kHomeAndClear);
+}
+
+void TerminalRenderer::RowChanged(int row) {
+  if (row >= 1 && row <= Console::Rows) dirty_rows_ |= std::uint32_t{1} << (row - 1);
+}
+
+void TerminalRenderer::ReplyPlaced(std::string_view /*reply*/) {
+  // The terminal echoed the reply itself, and its Enter may have scrolled the window.
+  shown_valid_ = false;
+  dirty_rows_ = kAllRows;
+}
+
+void TerminalRenderer::Refresh(const Console& console) { Draw(console); }
+
+void TerminalRenderer::Busy(const Console& console) {
+  if (++busy_calls_ < pace_.busy_calls_per_check) return;
+  busy_calls_ = 0;
+  if (dirty_rows_ == 0) return;
+  if (std::chrono::steady_clock::now() - last_draw_ < pace_.min_interval) return;
+  Draw(console);
+}
+
+void TerminalRenderer::Draw(const Console& console) {
+  frame_.clear();
+  frame_ += kHideCursor;
+  for (int row = 1; row <= Console::Rows; ++row) {
+    if ((dirty_rows_ >> (row - 1)) & 1) DrawRow(console, row);
+  }
+  dirty_rows_ = 0;
+  shown_valid_ = true;
+  MoveTo(console.CursorRow(), console.CursorColumn());
+  frame_ += kShowCursor;
+  sink_->Write(frame_);
+  last_draw_ = std::chrono::steady_clock::now();
+}
+
+// Writes the span from the first to the last cell that differs from what is shown.
+void TerminalRenderer::DrawRow(const Console& console, int row) {
+  const std::string_view model = console.RowView(row);
+  auto& shown = shown_[row - 1];
+  int first = 0;
+  int last = Console::Columns - 1;
+  if (shown_valid_) {
+    while (first < Console::Columns && model[first] == shown[first]) ++first;
+    if (first == Console::Columns) return;
+    while (model[last] == shown[last]) --last;
+  }
+  MoveTo(row, first + 1);
+  for (int column = first; column <= last; ++column) {
+    const Glyph& glyph = glyphs_[static_cast<unsigned char>(model[column])];
+    frame_.append(glyph.bytes.data(), glyph.length);
+    shown[column] = model[column];
+  }
+}
+
+void TerminalRenderer::MoveTo(int row, int column) {
+  char number[12];
+  frame_ += "\x1b[";
+  frame_.append(number, std::to_chars(number, number + sizeof number, row).ptr);
+  frame_ += ';';
+  frame_.append(number, std::to_chars(number, number + sizeof number, column).ptr);
+  frame_ += 'H';
+}

@@ -1,0 +1,58 @@
+#include "entry/diz_import.h"
+
+#include "entry/diz_wrap.h"
+#include "merge/ekd_layout.h"
+#include "run/text_fields.h"
+#include "start/field_conversion.h"
+
+DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
+                     CommandRunner& commands, StartReader& reader)
+    : settings_(settings), state_(state), files_(files), commands_(commands), reader_(reader) {}
+
+bool DizImport::GetDiz(std::string& path) {
+  std::size_t dot = path.find('.');
+  std::size_t blank = path.find(' ');
+  std::size_t separator = dot;
+  if (dot == std::string::npos || (blank != std::string::npos && blank < dot)) separator = blank;
+  if (separator == std::string::npos) return false;
+
+  std::string extension = path.substr(separator + 1);
+  TrimBlanks(extension);
+  UpperCase(extension);
+  if (extension != "ZIP") return false;
+  std::string base = path.substr(0, separator);
+  TrimBlanks(base);
+  UpperCase(base);
+  path = base + ".ZIP";
+  if (!files_.Exists(path)) return false;
+  commands_.Run(CommandFile, path);
+  return true;
+}
+
+void DizImport::ImportDiz() {
+  std::string& line = reader_.StartLine;
+  const std::string name(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
+  std::string path = reader_.SubDir + name;
+  bool found = GetDiz(path);
+  if (!found && !reader_.SubDir.empty()) {
+    path = name;
+    found = GetDiz(path);
+  }
+  if (!found) return;
+  std::unique_ptr<ReadableFile> diz;
+  if (files_.OpenForReading(DizFile, &diz) != 0) return;
+
+  std::string& out = state_.OutLine;
+  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
+  out.assign(line_len, ' ');
+  if (settings_.ConvertFields) {
+    state_.EntryValid = true;
+    ConvertStartLine(line, settings_, out, state_.EntryValid);
+  } else {
+    out.replace(0, std::min(line.size(), line_len), line, 0, line_len);
+  }
+  std::string text = WrapDizText(*diz, out, state_.LineLen, FoldMark, MaxExtLines);
+  if (text.empty()) return;
+  state_.DescFromDiz = true;
+  line = std::move(text);
+}

@@ -1,0 +1,138 @@
+#include "entry/diz_wrap.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "run/text_fields.h"
+
+namespace {
+
+constexpr int kFirstLineColumn = 34;
+constexpr int kFurtherLineColumn = 3;
+constexpr int kCategoryWidth = 3;
+
+constexpr int kNoChar = -1;  // the text has ended
+constexpr int kBlank = ' ';
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+constexpr char kEndOfText = 26;
+
+bool EndsWord(int character) {
+  return character == kNoChar || character == kBlank || character == kCarriageReturn ||
+         character == kLineFeed;
+}
+
+// The wrap state of one import: the characters of FILE_ID.DIZ, the carry handed to the next line
+// and the look-ahead character left by the last wrapped line.
+class DizWrapper {
+ public:
+  DizWrapper(ReadableFile& diz, int wrap_limit) : diz_(diz), WrapLimit(wrap_limit) {}
+
+  // Fills `OutLine` from `start_column` on and returns the wrap column reached: past
+  // `start_column` exactly when something was placed.
+  int WrapLine(std::string& OutLine, int start_column);
+  // False once the look-ahead character says the text has ended.
+  bool TextLeft() const { return LookAhead != kNoChar; }
+
+ private:
+  int NextDizChar();
+
+  ReadableFile& diz_;
+  const int WrapLimit;  // the last column that may be filled
+  std::string DizCarry;
+  std::size_t carry_position_ = 0;
+  int LookAhead = kNoChar;
+  char buffer_[4096];
+  std::size_t buffer_position_ = 0;
+  std::size_t buffer_end_ = 0;
+  bool file_ended_ = false;  // end of file, byte 26 or a read failure
+};
+
+int DizWrapper::NextDizChar() {
+  if (carry_position_ < DizCarry.size()) {
+    return static_cast<unsigned char>(DizCarry[carry_position_++]);
+  }
+  if (file_ended_) return kNoChar;
+  if (buffer_position_ == buffer_end_) {
+    int error = 0;
+    long count = diz_.Read(buffer_, sizeof buffer_, &error);
+    if (count <= 0) {
+      file_ended_ = true;
+      return kNoChar;
+    }
+    buffer_position_ = 0;
+    buffer_end_ = std::min(static_cast<std::size_t>(count), sizeof buffer_);
+  }
+  char character = buffer_[buffer_position_];
+  if (character == kEndOfText) {
+    file_ended_ = true;
+    return kNoChar;
+  }
+  ++buffer_position_;
+  return static_cast<unsigned char>(character);
+}
+
+int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
+  int column = start_column;
+  int last_blank = 0;  // none on this line yet
+  int taken;
+  do {
+    taken = NextDizChar();
+    if (taken == kNoChar || taken == kLineFeed) {
+      // places nothing
+    } else if (taken == kBlank || taken == kCarriageReturn) {
+      // Dropped at the line start, where nothing has been placed yet.
+      if (column > start_column) {
+        OutLine[static_cast<std::size_t>(column) - 1] = ' ';
+        last_blank = column;
+        ++column;
+      }
+    } else {
+      OutLine[static_cast<std::size_t>(column) - 1] = static_cast<char>(taken);
+      ++column;
+    }
+  } while (taken != kNoChar && column <= WrapLimit);
+
+  LookAhead = NextDizChar();
+  // Room for the moved word is guaranteed: it is shorter than a further line's room, so the
+  // carry is always used up before a line is full and can be replaced here.
+  DizCarry.clear();
+  carry_position_ = 0;
+  if (!EndsWord(taken) && !EndsWord(LookAhead) && last_blank > 0) {
+    // The word broken at the line end moves whole to the next line.
+    auto word_begin = OutLine.begin() + last_blank;
+    auto word_end = OutLine.begin() + WrapLimit;
+    DizCarry.assign(word_begin, word_end);
+    std::fill(word_begin, word_end, ' ');
+  }
+  // Without a blank on the line the broken word stays cut and continues on the next line.
+  if (LookAhead != kNoChar) DizCarry.push_back(static_cast<char>(LookAhead));
+  return column;
+}
+
+}  // namespace
+
+std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
+                        std::string_view FoldMark, int max_further_lines) {
+  std::string DizText;
+  const int wrap_limit = LineLen - kCategoryWidth;
+  if (wrap_limit < kFirstLineColumn) return DizText;  // no record this short is ever made
+  FitTo(first_line, static_cast<std::size_t>(LineLen));
+
+  DizWrapper wrapper(diz, wrap_limit);
+  if (wrapper.WrapLine(first_line, kFirstLineColumn) > kFirstLineColumn) {
+    DizText = std::move(first_line);
+  }
+  std::string OutLine;
+  int further_lines = 0;
+  while (wrapper.TextLeft() && further_lines < max_further_lines) {
+    OutLine.assign(static_cast<std::size_t>(LineLen), ' ');
+    if (wrapper.WrapLine(OutLine, kFurtherLineColumn) > kFurtherLineColumn) {
+      DizText += FoldMark;
+      DizText += OutLine;
+      ++further_lines;
+    }
+  }
+  return DizText;
+}

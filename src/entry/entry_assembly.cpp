@@ -1,0 +1,120 @@
+#include "entry/entry_assembly.h"
+
+#include "entry/diz_import.h"
+#include "entry/extended_lines.h"
+#include "run/text_fields.h"
+#include "start/field_conversion.h"
+
+EntryAssembler::EntryAssembler(const RunSettings& settings, RunState& state, Console& console,
+                               DirWriter& writer, StartReader& reader, DizImport& diz)
+    : settings_(settings),
+      state_(state),
+      console_(console),
+      writer_(writer),
+      reader_(reader),
+      diz_(diz) {}
+
+bool EntryAssembler::NameIsValid() const {
+  std::string_view name = FieldAt(reader_.StartLine, settings_.StartNameAt, Ekd::NameLength);
+  if (!name.empty() && name[0] == '.') return false;
+  return name.find_first_of(BadNameChars) == std::string_view::npos;
+}
+
+void EntryAssembler::Exclude(long long& count) {
+  reader_.StartExt.Clear();
+  state_.FoldedText.clear();
+  ++count;
+}
+
+void EntryAssembler::EmitStartEntry() {
+  std::string& line = reader_.StartLine;
+  ExtLines& ext = reader_.StartExt;
+  std::string& out = state_.OutLine;
+  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
+
+  if (!NameIsValid()) {
+    Exclude(state_.BadNameCount);
+    return;
+  }
+  state_.DescFromDiz = false;
+  if (settings_.StartUseDiz) diz_.ImportDiz();
+  UnfoldExtLines(line, ext, settings_.ExtendedBeforeName);
+  if (!ext.Empty() && settings_.CombineExtended) {
+    FoldExtLines(ext, state_.FoldedText, settings_.ExtendedBeforeName);
+  }
+
+  if (settings_.StartIsEkd) {
+    category_.TakeFrom(line);
+  } else {
+    category_.Set(UnclassifiedCode);
+  }
+
+  out.assign(line_len, ' ');
+  if (settings_.ConvertFields && !state_.DescFromDiz) {
+    state_.EntryValid = true;
+    ConvertStartLine(line, settings_, out, state_.EntryValid);
+  } else {
+    // A line built from FILE_ID.DIZ was converted or copied already; it is copied as it is.
+    out.replace(0, std::min(line.size(), line_len), line, 0, line_len);
+  }
+
+  if (!state_.EntryValid) {
+    Exclude(state_.BadSizeCount);
+    return;
+  }
+  if (settings_.TargetSortedByDate && !ext.Empty()) {
+    entry_line_.swap(out);
+    WriteStartExt();
+    out.swap(entry_line_);
+  }
+  WriteField(out, state_.CatPos, category_.Text());
+  FinishStartLine();
+  if (!settings_.TargetSortedByDate && !ext.Empty()) WriteStartExt();
+  state_.FoldedText.clear();
+}
+
+void EntryAssembler::FinishStartLine() {
+  std::string& out = state_.OutLine;
+  if (state_.AddDateOn) {
+    WriteField(out, Ekd::DateColumn, std::string_view(settings_.AddDate).substr(0, Ekd::DateLength));
+  }
+  if (state_.AddDescOn && !state_.DescFromDiz) WriteField(out, Ekd::DescColumn, settings_.AddDesc);
+  if (state_.AddCatOn) {
+    WriteField(out, state_.CatPos,
+               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
+  } else {
+    code_cell_.assign(",");
+    code_cell_.append(out, out.size() - Ekd::CategoryLength, Ekd::CategoryLength);
+    code_cell_.push_back(',');
+    std::size_t found = settings_.OldCatList.find(code_cell_);
+    if (found != std::string::npos) {
+      WriteField(out, state_.CatPos,
+                 std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
+      ++state_.CatReplaceCount;
+      console_.ShowAt(state_.ReplaceCountPos.Row, state_.ReplaceCountPos.Column,
+                      SignedForm(state_.CatReplaceCount));
+    }
+  }
+  writer_.WriteDirLine();
+}
+
+void EntryAssembler::WriteStartExt() {
+  ExtLines& ext = reader_.StartExt;
+  std::string& out = state_.OutLine;
+  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
+  ExtWriteOrder order =
+      MakeExtWriteOrder(settings_.TargetSortedByDate, settings_.ExtendedBeforeName, ext.Count());
+  for (int k = order.First;; k += order.Step) {
+    std::string& text = ext[k];
+    if (settings_.StartIsEkd) {
+      std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
+      text.replace(text.size() - blank, blank, blank, ' ');
+    }
+    out.assign(text, 0, std::min(text.size(), line_len));
+    FitTo(out, line_len);
+    WriteField(out, state_.CatPos, NonEntryMark);
+    writer_.WriteDirLine();
+    if (k == order.Last) break;
+  }
+  ext.Clear();
+}

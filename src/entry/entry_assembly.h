@@ -1,0 +1,38 @@
+#pragma once
+
+#include "console/console.h"
+#include "merge/dir_writer.h"
+#include "merge/ekd_layout.h"
+#include "run/run_settings.h"
+#include "run/run_state.h"
+#include "start/start_reader.h"
+
+class DizImport;
+
+// Turns the current start entry into lines of the new directory: the name check, the
+// description from FILE_ID.DIZ, unfolding and folding of extended lines, the category code,
+// the conversion or copy into the EKD layout, the verdict, the added date, description and
+// category code, the category replacement, and the entry line with its extended lines.
+class EntryAssembler {
+ public:
+  EntryAssembler(const RunSettings& settings, RunState& state, Console& console,
+                 DirWriter& writer, StartReader& reader, DizImport& diz);
+
+  void EmitStartEntry();
+
+ private:
+  bool NameIsValid() const;
+  void FinishStartLine();
+  void WriteStartExt();
+  void Exclude(long long& count);
+
+  const RunSettings& settings_;
+  RunState& state_;
+  Console& console_;
+  DirWriter& writer_;
+  StartReader& reader_;
+  DizImport& diz_;
+  CategoryCode category_;
+  std::string entry_line_;  // the entry's record, set aside while extended lines are written
+  std::string code_cell_;   // ",XYZ," looked up in OldCatList
+};

@@ -1,0 +1,124 @@
+#include "entry/entry_assembly.h"
+
+#include <gtest/gtest.h>
+
+#include "support/rig.h"
+
+namespace {
+
+// Runs one batch run on the start directory `start` with the options `options`; returns the
+// new directory.
+std::string RunOn(Rig& rig, const std::string& options, const std::string& start) {
+  // Options come first: the first occurrence of a keyword on a line counts.
+  rig.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH " + options + " /NEWLEN=76\r\n";
+  rig.files.Files["S.DIR"] = start;
+  EXPECT_EQ(rig.Run(""), 0) << rig.err;
+  return rig.File("MASTER.DIR");
+}
+
+const std::string Entry = "FILE.ZIP        1,234  12-01-93  A file";
+
+TEST(EntryAssembly, NameCheckExcludesForbiddenCharactersAndLeadingDot) {
+  std::string start;
+  int bad = 0;
+  for (char c : std::string("/\\[]:|<>+=;,*?\"")) {
+    start += std::string("AB") + c + "D.ZIP\r\n  extended line of a bad entry\r\n";
+    ++bad;
+  }
+  start += ".PROFILE\r\n";
+  start += "FOO  BAR.ZIP\r\n";                      // blanks are allowed
+  start += "GOOD.ZIP   1,2\r\n";     // the comma in column 13 is in the name field
+  start += "OK.ZIP      1,2\r\n";   // ...and in column 14 it is not
+  Rig rig;
+  std::string written = RunOn(rig, "", start);
+  EXPECT_EQ(written, CrLf({Rec("FOO  BAR.ZIP", 76, "UNC"), Rec("OK.ZIP      1,2", 76, "UNC")}));
+  EXPECT_TRUE(rig.out.find(" " + std::to_string(bad + 2) +
+                           "  lines excluded because of invalid chars in names\n") !=
+              std::string::npos)
+      << rig.out;
+  EXPECT_EQ(rig.out.find("invalid file size"), std::string::npos);
+}
+
+TEST(EntryAssembly, AddedDateDescriptionAndCategory) {
+  struct Case {
+    const char* name;
+    std::string options;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"nothing added", "", Rec(Entry, 76, "UNC")},
+      {"date", "/ADDDATE=01-02-94", Rec("FILE.ZIP        1,234  01-02-94  A file", 76, "UNC")},
+      {"long date is cut to 8", "/ADDDATE=01-02-1994",
+       Rec("FILE.ZIP        1,234  01-02-19  A file", 76, "UNC")},
+      {"description over the old one", "/ADDDESC=New",
+       Rec("FILE.ZIP        1,234  12-01-93  Newile", 76, "UNC")},
+      {"long description reaches the category", "/ADDDESC=" + std::string(50, 'd'),
+       Rec("FILE.ZIP        1,234  12-01-93  " + std::string(40, 'd'), 76, "UNC")},
+      {"category", "/ADDCAT=GAM", Rec(Entry, 76, "GAM")},
+      {"short category", "/ADDCAT=G", Rec(Entry, 76, "GNC")},
+      {"replacement", "/REPLACECAT=UNCNEW", Rec(Entry, 76, "NEW")},
+      {"second pair", "/REPLACECAT=XXXYYY\r\n/REPLACECAT=UNCZZZ", Rec(Entry, 76, "ZZZ")},
+      {"AddCat wins over the replacement", "/ADDCAT=GAM /REPLACECAT=UNCNEW",
+       Rec(Entry, 76, "GAM")},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    EXPECT_EQ(RunOn(rig, c.options, CrLf({Entry})), CrLf({c.written})) << c.name;
+  }
+}
+
+TEST(EntryAssembly, ReplacementsAreCountedOverAllRuns) {
+  Rig rig;
+  rig.files.Files["TALVEX.CFG"] =
+      CrLf({"/STARTDIR=S.DIR /BATCH /NEWLEN=76 /REPLACECAT=UNCNEW", "/RUN", "/RUN"});
+  rig.files.Files["S.DIR"] = CrLf({"A", "B"});
+  ASSERT_EQ(rig.Run(""), 0);
+  EXPECT_EQ(rig.File("MASTER.DIR"), CrLf({Rec("A", 76, "NEW"), Rec("B", 76, "NEW")}));
+}
+
+TEST(EntryAssembly, EkdStartKeepsItsCodeInALongerRecord) {
+  Rig rig;
+  std::string ekd = Rec(Entry, 76, "GAM");
+  std::string written = RunOn(rig, "/STARTISEKD /NEWLEN=80",
+                              CrLf({ekd, Rec(" more text", 76, "  .")}));
+  EXPECT_EQ(written, CrLf({Rec(" more text", 80, "  ."), Rec(Entry, 80, "GAM")}));
+}
+
+TEST(EntryAssembly, ExtendedLinesStandBeforeTheEntryInDateOrderAndAfterInNameOrder) {
+  const std::string start = CrLf({"A", " a1", " a2"});
+  Rig by_date;
+  EXPECT_EQ(RunOn(by_date, "", start),
+            CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), Rec("A", 76, "UNC")}));
+  Rig by_name;
+  EXPECT_EQ(RunOn(by_name, "/TARGETSORTEDBYNAME", start),
+            CrLf({Rec("A", 76, "UNC"), Rec(" a1", 76, "  ."), Rec(" a2", 76, "  .")}));
+  Rig before_by_name;
+  EXPECT_EQ(RunOn(before_by_name, "/TARGETSORTEDBYNAME /EXTENDEDBEFORENAME",
+                  CrLf({" b2", " b1", "B"})),
+            CrLf({Rec("B", 76, "UNC"), Rec(" b1", 76, "  ."), Rec(" b2", 76, "  .")}));
+}
+
+TEST(EntryAssembly, CombinedExtendedLinesAreFoldedBehindTheEntry) {
+  Rig rig;
+  EXPECT_EQ(RunOn(rig, "/COMBINEEXTENDED", CrLf({"A", " a1", " a2"})),
+            CrLf({Rec("A", 76, "UNC") + "\xff\xff a1\xff\xff a2"}));
+}
+
+TEST(EntryAssembly, StartCommentsComeAheadOfTheHeaderLine) {
+  Rig rig;
+  EXPECT_EQ(RunOn(rig, "/HEADER=\\EKD", CrLf({"* one", "* two", "A", "* after A", "B"})),
+            CrLf({Rec("* one"), Rec("* two"), Rec("\\EKD", 76, "  ."), Rec("A", 76, "UNC"),
+                  Rec("* after A"), Rec("B", 76, "UNC")}));
+}
+
+TEST(EntryAssembly, ExclusionCountsDoNotOverflow) {
+  std::string start;
+  for (int i = 0; i < 40000; ++i) start += "BAD?\r\nOK\r\n";
+  Rig rig;
+  std::string written = RunOn(rig, "/REPLACECAT=UNCNEW", start);
+  EXPECT_EQ(written.size(), 40000u * 78);
+  EXPECT_NE(rig.out.find(" 40000  lines excluded because of invalid chars in names"),
+            std::string::npos);
+}
+
+}  // namespace

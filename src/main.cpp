@@ -1,0 +1,41 @@
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/renderer_choice.h"
+#include "console/stdin_keyboard.h"
+#include "platform/clock.h"
+#include "platform/posix_command_runner.h"
+#include "platform/posix_file_system.h"
+#include "run/run_driver.h"
+#include "run/usage.h"
+
+int main(int argc, char** argv) {
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  if (argc == 2) {
+    std::string word = argv[1];
+    if (word == "--help" || word == "-h" || word == "/?") {
+      std::fputs(UsageText().c_str(), stdout);
+      return ExitStatus::Normal;
+    }
+    if (word == "--version") {
+      std::puts(BannerLine);
+      return ExitStatus::Normal;
+    }
+  }
+
+  auto renderer = MakeConsoleRenderer();
+  Console console(renderer.get());
+  StdinKeyboard keyboard;
+  PosixFileSystem files;
+  PosixCommandRunner commands;
+  SystemClock clock;
+  RunDriver driver({console, keyboard, files, commands, clock});
+  int status = driver.Main(command_line);
+  console.Refresh();
+  return status;
+}

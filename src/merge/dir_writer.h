@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+#include "platform/line_writer.h"
+#include "run/run_state.h"
+
+// The only way lines reach the new directory: OutLine, then FoldedText, then CR LF; the first
+// 13 characters of OutLine are shown at WrittenNamePos.
+class DirWriter {
+ public:
+  DirWriter(RunState& state, Console& console);
+
+  // The new directory of the run about to begin.
+  void Begin(std::unique_ptr<LineWriter> file);
+  void WriteDirLine();
+  // Puts the finished new directory in place.
+  void Commit();
+  // Throws away the new directory of a run that does not end normally.
+  void Discard();
+
+ private:
+  RunState& state_;
+  Console& console_;
+  std::unique_ptr<LineWriter> file_;
+};

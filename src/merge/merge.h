@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// One input of the merge: a reader that holds its current entry and the way that entry is
+// written. An exhausted input sorts after every key, so an entry whose key is all bytes 255
+// is still an ordinary entry.
+class MergeInput {
+ public:
+  virtual ~MergeInput() = default;
+  virtual void NextEntry() = 0;
+  virtual void EmitEntry() = 0;
+  virtual bool Exhausted() const = 0;
+  virtual const std::string& Key() const = 0;
+};
+
+// Merges the start entries into the target entries in ascending key order; on equal keys the
+// start entries go first. The inputs are neither sorted nor checked: an entry out of order is
+// written when it reaches the head of its input.
+class Merge {
+ public:
+  Merge(MergeInput& start, MergeInput& target) : start_(start), target_(target) {}
+
+  // The first entry of each input; the comment lines in front of them are written on the way.
+  void FirstReads();
+  // Writes both inputs to their ends.
+  void MergeInputs();
+
+ private:
+  MergeInput& start_;
+  MergeInput& target_;
+};

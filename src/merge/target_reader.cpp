@@ -1,0 +1,114 @@
+#include "merge/target_reader.h"
+
+#include "platform/file_failure.h"
+#include "run/text_fields.h"
+
+TargetReader::TargetReader(RunSettings& settings, RunState& state, Console& console,
+                           FileSystem& files, DirWriter& writer)
+    : settings_(settings), state_(state), console_(console), files_(files), writer_(writer) {}
+
+void TargetReader::Open() {
+  std::unique_ptr<ReadableFile> file;
+  if (int error = files_.OpenForReading(settings_.MergeTo, &file)) {
+    throw FileFailure{error, "Unable to open MergeTo file ", settings_.MergeTo};
+  }
+  file_ = std::make_unique<LineReader>(std::move(file), "Unable to read MergeTo file ",
+                                       settings_.MergeTo);
+}
+
+bool TargetReader::ReadLine(std::string& line) { return file_->ReadLine(line); }
+
+void TargetReader::OpenTarget() {
+  TargetFirstLine.clear();
+  TargetHeader.clear();
+  TargetPendingLine.clear();
+  TargetExt.Clear();
+  exhausted_ = true;
+  TargetKey = state_.HighKey;
+  if (settings_.MergeTo.empty()) return;
+  Close();
+  Open();
+  if (!file_->AtEnd()) {
+    ReadLine(TargetFirstLine);
+    if (TargetFirstLine.starts_with(Ekd::HeaderMark)) TargetHeader = TargetFirstLine;
+    exhausted_ = false;
+    TargetKey = state_.LowKey;
+  }
+  settings_.TargetSortedByDate = TargetHeader.find(Ekd::NameOrderMark) == std::string::npos;
+  // Read from the top again, so that a header line is copied like any comment line.
+  Close();
+  Open();
+}
+
+void TargetReader::NextTargetEntry() {
+  for (;;) {
+    if (TargetPendingLine.empty() && file_->AtEnd()) {
+      TargetKey = state_.HighKey;
+      exhausted_ = true;
+      Close();
+      return;
+    }
+    if (!TargetPendingLine.empty()) {
+      TargetLine.swap(TargetPendingLine);
+      TargetPendingLine.clear();
+    } else {
+      ReadLine(TargetLine);
+    }
+    switch (KindOf(TargetLine)) {
+      case LineKind::Extended:
+        TargetExt.Append(TargetLine);
+        continue;
+      case LineKind::Comment:
+        EmitTargetEntry();
+        continue;
+      case LineKind::Empty:
+        continue;
+      case LineKind::Entry:
+        break;
+    }
+    if (!settings_.TargetSortedByDate && !file_->AtEnd()) {
+      TargetLine.swap(TargetPendingLine);
+      ReadLine(TargetLine);
+      while (KindOf(TargetLine) == LineKind::Extended) {
+        TargetExt.Append(TargetLine);
+        if (!ReadLine(TargetLine)) break;
+      }
+      TargetLine.swap(TargetPendingLine);
+    }
+    if (settings_.TargetSortedByDate) {
+      TargetDateKey(TargetLine, TargetKey);
+    } else {
+      TargetNameKey(TargetLine, TargetKey);
+    }
+    FitTo(TargetKey, static_cast<std::size_t>(state_.KeyLen));
+    console_.ShowAt(state_.TargetKeyPos.Row, state_.TargetKeyPos.Column, TargetKey);
+    return;
+  }
+}
+
+void TargetReader::WriteTargetLine(std::string& line) {
+  category_.TakeFrom(line);
+  std::string& out = state_.OutLine;
+  out.assign(line, 0, std::min(line.size(), static_cast<std::size_t>(state_.LineLen)));
+  FitTo(out, static_cast<std::size_t>(state_.LineLen));
+  WriteField(out, state_.CatPos, category_.Text());
+  writer_.WriteDirLine();
+}
+
+void TargetReader::EmitTargetEntry() {
+  if (settings_.TargetSortedByDate) EmitTargetExt();
+  WriteTargetLine(TargetLine);
+  if (!settings_.TargetSortedByDate) EmitTargetExt();
+}
+
+void TargetReader::EmitTargetExt() {
+  for (int k = 1; k <= TargetExt.Count(); ++k) WriteTargetLine(TargetExt[k]);
+  TargetExt.Clear();
+}
+
+void TargetReader::WriteLeftoverExt() { EmitTargetExt(); }
+
+void TargetReader::Close() {
+  if (file_) file_->Close();
+  file_.reset();
+}

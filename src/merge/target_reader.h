@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "merge/dir_writer.h"
+#include "merge/ekd_layout.h"
+#include "merge/merge.h"
+#include "platform/file_system.h"
+#include "platform/line_reader.h"
+#include "run/run_settings.h"
+#include "run/run_state.h"
+
+// Reads the target (MERGETO) directory entry by entry and copies its lines into the new
+// directory, each fitted to LineLen with its category code moved into the last three columns.
+// Comment lines are copied the moment they are met; extended lines stand before their entry in
+// date order and after it in name order.
+class TargetReader : public MergeInput {
+ public:
+  TargetReader(RunSettings& settings, RunState& state, Console& console, FileSystem& files,
+               DirWriter& writer);
+
+  // Opens MergeTo (when set), reads its first line and sets the run's order from it; the file
+  // is left positioned at its first line. With no target, or an empty one, it is exhausted.
+  void OpenTarget();
+  void NextTargetEntry();
+  // Writes TargetLine with the gathered extended lines (before it in date order, after it in
+  // name order).
+  void EmitTargetEntry();
+  void EmitTargetExt();
+  // Extended lines that no entry followed at the end of the target: written at the very end of
+  // the new directory, so that no line of the target is lost.
+  void WriteLeftoverExt();
+  void Close();
+
+  void NextEntry() override { NextTargetEntry(); }
+  void EmitEntry() override { EmitTargetEntry(); }
+  bool Exhausted() const override { return exhausted_; }
+  const std::string& Key() const override { return TargetKey; }
+
+  std::string TargetFirstLine;
+  std::string TargetHeader;
+  std::string TargetLine;
+  std::string TargetPendingLine;
+  ExtLines TargetExt;
+  std::string TargetKey;
+
+ private:
+  void Open();
+  bool ReadLine(std::string& line);
+  void WriteTargetLine(std::string& line);
+
+  RunSettings& settings_;
+  RunState& state_;
+  Console& console_;
+  FileSystem& files_;
+  DirWriter& writer_;
+  std::unique_ptr<LineReader> file_;
+  bool exhausted_ = true;
+  CategoryCode category_;
+};

@@ -1,0 +1,138 @@
+#include "merge/target_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_failure.h"
+#include "support/pipeline.h"
+#include "support/rig.h"
+
+namespace {
+
+class TargetReaderTest : public ::testing::Test {
+ protected:
+  void Open(const std::string& text) {
+    p.BeginNewDir();
+    p.files.Files["TARGET"] = text;
+    p.settings.MergeTo = "TARGET";
+    reader.OpenTarget();
+  }
+  // Reads and emits every entry, recording its key.
+  std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    if (reader.Exhausted()) return keys;
+    for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
+      keys.push_back(reader.TargetKey);
+      reader.EmitTargetEntry();
+    }
+    reader.WriteLeftoverExt();
+    return keys;
+  }
+
+  Pipeline p;
+  TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TargetReaderTest, FirstLineSetsTheOrder) {
+  struct Case {
+    std::string first_line;
+    bool by_date;
+    bool header;
+  };
+  const Case cases[] = {
+      {"\\EKD NOSORT", false, true},     {"\\EKDNOSORT", true, true},
+      {"X \\EKD NOSORT", true, false},   {Rec("FILE.ZIP"), true, false},
+      {"\\EKD", true, true},
+  };
+  for (const Case& c : cases) {
+    p.settings.TargetSortedByDate = !c.by_date;
+    Open(CrLf({c.first_line}));
+    EXPECT_EQ(p.settings.TargetSortedByDate, c.by_date) << c.first_line;
+    EXPECT_EQ(reader.TargetFirstLine, c.first_line);
+    EXPECT_EQ(reader.TargetHeader.empty(), !c.header) << c.first_line;
+    EXPECT_FALSE(reader.Exhausted());
+  }
+}
+
+TEST_F(TargetReaderTest, EmptyOrNoTargetIsExhaustedInDateOrder) {
+  p.settings.TargetSortedByDate = false;
+  Open("");
+  EXPECT_TRUE(reader.Exhausted());
+  EXPECT_TRUE(p.settings.TargetSortedByDate);
+  p.settings.TargetSortedByDate = false;
+  p.settings.MergeTo.clear();
+  reader.OpenTarget();
+  EXPECT_TRUE(reader.Exhausted());
+  EXPECT_FALSE(p.settings.TargetSortedByDate) << "no target keeps the configured order";
+}
+
+TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
+  p.settings.MergeTo = "NONE";
+  try {
+    reader.OpenTarget();
+    FAIL() << "no failure";
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.Number, 53);
+    EXPECT_EQ(failure.Message, "Unable to open MergeTo file ");
+    EXPECT_EQ(failure.Name, "NONE");
+  }
+}
+
+TEST_F(TargetReaderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
+  const std::string a = Rec("A            1,000  01-02-93  desc", 76, "ABC");
+  Open(CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, " x", "* note", Rec(" end")}));
+  EXPECT_EQ(Keys(), (Lines{"930102"}));
+  EXPECT_EQ(p.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),
+                               Rec("* note"), Rec(" end")}));
+}
+
+TEST_F(TargetReaderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
+  Open(CrLf({"\\EKD NOSORT", Rec("B.ZIP"), " b1", " b2", "", " c0", Rec("=C.ZIP"), " c1"}));
+  EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        "}));
+  EXPECT_EQ(p.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
+                               Rec("=C.ZIP"), Rec(" c0"), Rec(" c1")}));
+}
+
+TEST_F(TargetReaderTest, CategoryCodeMovesIntoTheLastThreeColumns) {
+  struct Case {
+    std::string line;
+    std::string written;
+  };
+  const Case cases[] = {
+      {std::string(80, 'x') + "CAT", std::string(73, 'x') + "CAT"},
+      {"* thirteen ch", Rec("* thirteen", 76, " ch")},
+      {"*", Rec("", 76, "*  ")},
+      {" ", Rec("")},
+      {"ABC", Rec("", 76, "ABC")},
+  };
+  for (const Case& c : cases) {
+    Pipeline fresh;
+    TargetReader target(fresh.settings, fresh.state, fresh.console, fresh.files, fresh.writer);
+    fresh.BeginNewDir();
+    target.TargetLine = c.line;
+    target.EmitTargetEntry();
+    EXPECT_EQ(fresh.Written(), CrLf({c.written})) << c.line;
+  }
+}
+
+TEST_F(TargetReaderTest, KeepsAtMost23ExtendedLinesInNameOrder) {
+  std::string text = "\\EKD NOSORT\r\nA\r\n";
+  for (int i = 0; i < 30; ++i) text += " x\r\n";
+  text += "B\r\n";
+  Open(text);
+  reader.NextTargetEntry();
+  reader.NextTargetEntry();
+  EXPECT_EQ(reader.TargetLine, "A");
+  EXPECT_EQ(reader.TargetExt.Count(), 23);
+  reader.EmitTargetEntry();
+  reader.NextTargetEntry();
+  EXPECT_EQ(reader.TargetLine, "B");
+}
+
+TEST_F(TargetReaderTest, ShortLinesGiveShortBlankFilledKeys) {
+  Open(CrLf({std::string(20, 'x'), std::string(23, 'y') + "05-1"}));
+  EXPECT_EQ(Keys(), (Lines{"      ", "051   "}));
+}
+
+}  // namespace

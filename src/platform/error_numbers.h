@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The program's file-error numbers.
+namespace FileError {
+constexpr int BadFileName = 52;
+constexpr int NotFound = 53;
+constexpr int DeviceIo = 57;
+constexpr int DiskFull = 61;
+constexpr int BadName = 64;
+constexpr int TooManyFiles = 67;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+}  // namespace FileError
+
+// Maps a system error code (errno) to the program's numbering. `path` is the file name the
+// failed call was given (already resolved), so that a missing folder on the path gives 76
+// rather than 53.
+int FileErrorNumber(int system_error, const std::string& path);

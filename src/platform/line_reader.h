@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+// Reads a text file line by line through a large buffer. A line ends at a line feed, and one
+// carriage return right before it is dropped; a last line without a line feed is still a line.
+// A byte 26 (Ctrl-Z) ends the file. Lines hold any byte and have no length limit.
+// A read failure throws FileFailure with the message and name given at construction.
+class LineReader {
+ public:
+  LineReader(std::unique_ptr<ReadableFile> file, std::string failure_message,
+             std::string file_name);
+
+  // True when no further line can be read (end of file, Ctrl-Z, or closed).
+  bool AtEnd();
+  // Reads the next line into `line` (its line end removed). Returns false, leaving `line`
+  // empty, when there is none.
+  bool ReadLine(std::string& line);
+  // Closes the file; later calls see the end. Closing twice is harmless.
+  void Close();
+
+ private:
+  bool Fill();
+
+  std::unique_ptr<ReadableFile> file_;
+  std::string failure_message_;
+  std::string file_name_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread byte in buffer_
+  std::size_t end_ = 0;    // one past the last valid byte in buffer_
+  bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)
+};

@@ -1,0 +1,164 @@
+#include "platform/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file_failure.h"
+#include "platform/memory_file_system.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+// Gives as many bytes as each read asks for, so the reader's whole buffer gets filled; the
+// memory file system gives a few bytes at a time instead.
+class WholeBlockFile : public ReadableFile {
+ public:
+  explicit WholeBlockFile(std::string contents) : contents_(std::move(contents)) {}
+  long Read(char* buffer, std::size_t size, int*) override {
+    const std::size_t count = std::min(size, contents_.size() - position_);
+    std::memcpy(buffer, contents_.data() + position_, count);
+    position_ += count;
+    return static_cast<long>(count);
+  }
+
+ private:
+  std::string contents_;
+  std::size_t position_ = 0;
+};
+
+LineReader OpenInMemory(MemoryFileSystem& files, const std::string& name) {
+  std::unique_ptr<ReadableFile> file;
+  EXPECT_EQ(files.OpenForReading(name, &file), 0);
+  return LineReader(std::move(file), "Unable to read StartDir file ", name);
+}
+
+// Reads every line, checking on the way that AtEnd tells beforehand whether ReadLine will
+// find a line, and that a failed ReadLine leaves the line empty.
+Lines ReadAll(LineReader& reader) {
+  Lines lines;
+  std::string line = "left from before";
+  for (;;) {
+    const bool at_end = reader.AtEnd();
+    const bool read = reader.ReadLine(line);
+    EXPECT_EQ(at_end, !read) << "after " << lines.size() << " lines";
+    if (!read) {
+      EXPECT_EQ(line, "");
+      EXPECT_TRUE(reader.AtEnd());
+      return lines;
+    }
+    lines.push_back(line);
+  }
+}
+
+struct ReadCase {
+  const char* title;
+  std::string contents;
+  Lines expected;
+};
+
+TEST(LineReaderTest, SplitsLines) {
+  const ReadCase cases[] = {
+      {"line feeds", "one\ntwo\n", {"one", "two"}},
+      {"carriage return and line feed", "one\r\ntwo\r\n", {"one", "two"}},
+      {"lone carriage return stays", "a\rb\r\nc\r", {"a\rb", "c\r"}},
+      {"only one carriage return dropped", "a\r\r\n", {"a\r"}},
+      {"last line without line feed", "one\ntwo", {"one", "two"}},
+      {"empty lines", "\n\r\n\n", {"", "", ""}},
+      {"empty file", "", {}},
+      {"Ctrl-Z inside a line", "one\ntw\x1Ao\nthree\n", {"one", "tw"}},
+      {"Ctrl-Z at a line start", "one\r\n\x1Atwo\r\n", {"one"}},
+      {"Ctrl-Z first", "\x1Aone\n", {}},
+      {"carriage return and line feed split over reads", "abcdef\r\nxy", {"abcdef", "xy"}},
+      {"NUL and 255", "a\0b\xFF\n\xFF\0"s, {"a\0b\xFF"s, "\xFF\0"s}},
+      {"line over many reads", std::string(100, 'x') + "\nend", {std::string(100, 'x'), "end"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    MemoryFileSystem files;
+    files.Files["IN.DIR"] = c.contents;
+    LineReader small_reads = OpenInMemory(files, "IN.DIR");
+    EXPECT_EQ(ReadAll(small_reads), c.expected);
+
+    LineReader whole_reads(std::make_unique<WholeBlockFile>(c.contents), "", "IN.DIR");
+    EXPECT_EQ(ReadAll(whole_reads), c.expected);
+  }
+}
+
+TEST(LineReaderTest, LinesLongerThanItsBuffer) {
+  const std::size_t mebibyte = std::size_t{1} << 20;
+  const std::string huge(10 * mebibyte, 'h');
+  // The first line puts its carriage return at the last byte of a 1 MiB block and the line
+  // feed at the first byte of the next; the Ctrl-Z comes several blocks later.
+  const std::string first(mebibyte - 1, 'a');
+  const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n";
+  LineReader reader(std::make_unique<WholeBlockFile>(contents), "", "BIG.DIR");
+  const Lines lines = ReadAll(reader);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
+  EXPECT_TRUE(lines[1] == huge) << "second line of " << lines[1].size() << " bytes";
+  EXPECT_EQ(lines[2], "tail");
+}
+
+TEST(LineReaderTest, ReusesTheCallersString) {
+  MemoryFileSystem files;
+  files.Files["IN.DIR"] =
+      std::string(100, 'a') + "\n" + std::string(40, 'b') + "\r\n" + std::string(60, 'c') + "\n";
+  LineReader reader = OpenInMemory(files, "IN.DIR");
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  const char* storage = line.data();
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, std::string(40, 'b'));
+  EXPECT_EQ(line.data(), storage);
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, std::string(60, 'c'));
+  EXPECT_EQ(line.data(), storage);
+}
+
+TEST(LineReaderTest, ReadFailureThrowsWithMessageAndName) {
+  MemoryFileSystem files;
+  files.Files["CDMASTER.DIR"] = "one\r\ntwo\r\nthree\r\n";
+  files.ReadFailsAfter["CDMASTER.DIR"] = 9;  // inside "two"
+  LineReader reader = OpenInMemory(files, "CDMASTER.DIR");
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "one");
+  try {
+    reader.ReadLine(line);
+    ADD_FAILURE() << "no FileFailure, read " << line;
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.Number, 57);
+    EXPECT_EQ(failure.Message, "Unable to read StartDir file ");
+    EXPECT_EQ(failure.Name, "CDMASTER.DIR");
+  }
+}
+
+TEST(LineReaderTest, AtEndReadsAheadAndReportsAFailureAtOnce) {
+  MemoryFileSystem files;
+  files.Files["CDMASTER.DIR"] = "one\r\n";
+  files.ReadFailsAfter["CDMASTER.DIR"] = 0;
+  LineReader reader = OpenInMemory(files, "CDMASTER.DIR");
+  EXPECT_THROW(reader.AtEnd(), FileFailure);
+}
+
+TEST(LineReaderTest, CloseEndsTheLines) {
+  MemoryFileSystem files;
+  files.Files["IN.DIR"] = "one\ntwo\n";
+  LineReader reader = OpenInMemory(files, "IN.DIR");
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  reader.Close();
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_EQ(line, "");
+  reader.Close();
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "platform/line_writer.h"
+
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "platform/file_failure.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+LineWriter::LineWriter(std::unique_ptr<WritableFile> file, std::string failure_message,
+                       std::string file_name)
+    : file_(std::move(file)),
+      failure_message_(std::move(failure_message)),
+      file_name_(std::move(file_name)),
+      buffer_(kBufferSize) {}
+
+LineWriter::~LineWriter() { Discard(); }
+
+void LineWriter::WriteLine(std::string_view record, std::string_view tail) {
+  assert(file_ != nullptr && "WriteLine after Commit or Discard");
+  const std::size_t length = record.size() + tail.size() + kLineEnd.size();
+  if (length > buffer_.size() - used_) {
+    // The buffer is written out only between lines, so no line is split over two writes.
+    Flush();
+    if (length > buffer_.size()) {
+      std::string line;
+      line.reserve(length);
+      line.append(record).append(tail).append(kLineEnd);
+      int error = 0;
+      if (!file_->Write(line.data(), line.size(), &error)) Fail(error);
+      return;
+    }
+  }
+  Append(record);
+  Append(tail);
+  Append(kLineEnd);
+}
+
+void LineWriter::Commit() {
+  assert(file_ != nullptr && "Commit after Commit or Discard");
+  Flush();
+  int error = 0;
+  if (!file_->Commit(&error)) Fail(error);
+  file_.reset();
+}
+
+void LineWriter::Discard() {
+  used_ = 0;
+  if (file_ == nullptr) return;
+  file_->Discard();
+  file_.reset();
+}
+
+void LineWriter::Append(std::string_view bytes) {
+  // An empty view may carry a null pointer, which memcpy must not be given.
+  if (bytes.empty()) return;
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void LineWriter::Flush() {
+  if (used_ == 0) return;
+  const std::size_t size = used_;
+  used_ = 0;
+  int error = 0;
+  if (!file_->Write(buffer_.data(), size, &error)) Fail(error);
+}
+
+void LineWriter::Fail(int error) { throw FileFailure{error, failure_message_, file_name_}; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+// Writes lines ended by carriage return and line feed through a large buffer. A write failure
+// throws FileFailure with the message and name given at construction.
+class LineWriter {
+ public:
+  LineWriter(std::unique_ptr<WritableFile> file, std::string failure_message,
+             std::string file_name);
+  ~LineWriter();  // discards the file unless Commit ran
+
+  // Writes `record` followed by `tail` and CR LF as one line.
+  void WriteLine(std::string_view record, std::string_view tail);
+  // Flushes the buffer and puts the file in place under its name.
+  void Commit();
+  // Throws away the file: an earlier file of its name stays as it was.
+  void Discard();
+
+ private:
+  void Append(std::string_view bytes);
+  void Flush();
+  [[noreturn]] void Fail(int error);
+
+  std::unique_ptr<WritableFile> file_;
+  std::string failure_message_;
+  std::string file_name_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};

@@ -1,0 +1,97 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/error_numbers.h"
+
+namespace {
+
+// Small on purpose: readers then see a line arrive over several reads.
+constexpr std::size_t kReadChunk = 7;
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+// Reads a copy taken at the open, as an open file keeps its contents when a new file replaces
+// its name.
+class MemoryReadableFile : public ReadableFile {
+ public:
+  MemoryReadableFile(std::string contents, std::size_t fails_after)
+      : contents_(std::move(contents)), fails_after_(fails_after) {}
+
+  long Read(char* buffer, std::size_t size, int* error) override {
+    if (position_ >= fails_after_) {
+      *error = FileError::DeviceIo;
+      return -1;
+    }
+    const std::size_t count =
+        std::min({size, kReadChunk, contents_.size() - position_, fails_after_ - position_});
+    contents_.copy(buffer, count, position_);
+    position_ += count;
+    return static_cast<long>(count);
+  }
+
+ private:
+  std::string contents_;
+  std::size_t fails_after_;
+  std::size_t position_ = 0;
+};
+
+// Collects the bytes and puts them into the file map only at Commit. The file system must
+// outlive the file.
+class MemoryWritableFile : public WritableFile {
+ public:
+  MemoryWritableFile(std::map<std::string, std::string>& files, std::string name,
+                     std::size_t fails_after)
+      : files_(files), name_(std::move(name)), fails_after_(fails_after) {}
+
+  bool Write(const char* data, std::size_t size, int* error) override {
+    if (size > fails_after_ - contents_.size()) {
+      *error = FileError::DiskFull;
+      return false;
+    }
+    contents_.append(data, size);
+    return true;
+  }
+
+  bool Commit(int*) override {
+    files_[name_] = std::move(contents_);
+    contents_.clear();
+    return true;
+  }
+
+  void Discard() override { contents_.clear(); }
+
+ private:
+  std::map<std::string, std::string>& files_;
+  std::string name_;
+  std::size_t fails_after_;
+  std::string contents_;
+};
+
+template <typename Value>
+std::size_t LimitFor(const std::map<std::string, Value>& limits, const std::string& name) {
+  const auto found = limits.find(name);
+  return found == limits.end() ? kNoLimit : found->second;
+}
+
+}  // namespace
+
+int MemoryFileSystem::OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) {
+  if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
+  const auto found = Files.find(name);
+  if (found == Files.end()) return FileError::NotFound;
+  *file = std::make_unique<MemoryReadableFile>(found->second, LimitFor(ReadFailsAfter, name));
+  return 0;
+}
+
+int MemoryFileSystem::CreateReplacing(const std::string& name,
+                                      std::unique_ptr<WritableFile>* file) {
+  if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
+  *file = std::make_unique<MemoryWritableFile>(Files, name, LimitFor(WriteFailsAfter, name));
+  return 0;
+}
+
+bool MemoryFileSystem::Exists(const std::string& name) {
+  return Files.count(name) != 0 && OpenErrors.count(name) == 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/file_system.h"
+
+// Files held in memory, for tests. Names are used exactly as given.
+class MemoryFileSystem : public FileSystem {
+ public:
+  // The file contents by name; a committed new file appears here.
+  std::map<std::string, std::string> Files;
+  // Names whose open fails, with the error number to give.
+  std::map<std::string, int> OpenErrors;
+  // Names whose reading fails after the given number of bytes, with error 57.
+  std::map<std::string, std::size_t> ReadFailsAfter;
+  // Names whose writing fails once the file would grow past the given size, with error 61.
+  std::map<std::string, std::size_t> WriteFailsAfter;
+
+  int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
+  int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
+  bool Exists(const std::string& name) override;
+};

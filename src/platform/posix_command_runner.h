@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/command_runner.h"
+
+// Runs the command file as a child process. An executable file that begins with "#!" is
+// started directly (its first line names the interpreter); any other file is read by /bin/sh.
+// Either way the argument reaches the command as one argument, untouched by a shell.
+class PosixCommandRunner : public CommandRunner {
+ public:
+  void Run(const std::string& command_file, const std::string& argument) override;
+
+  // The process id of the command while Run waits for it, else 0. Lock-free, so it may be read
+  // from a signal handler that has to end the command too.
+  pid_t RunningChild() const { return running_child_.load(); }
+
+ private:
+  std::atomic<pid_t> running_child_{0};
+};

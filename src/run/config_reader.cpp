@@ -1,0 +1,133 @@
+#include "run/config_reader.h"
+
+#include "run/option_line.h"
+#include "run/text_fields.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The text behind the first `count` characters, trimmed.
+std::string TrimmedRest(const std::string& text, std::size_t count) {
+  std::string rest = count < text.size() ? text.substr(count) : std::string();
+  TrimBlanks(rest);
+  return rest;
+}
+
+void SetFlag(std::string_view line, std::string_view keyword, bool& flag) {
+  if (Contains(line, keyword)) flag = true;
+}
+
+void SetNumber(std::string_view line, std::string_view keyword, int16_t& number) {
+  if (Contains(line, keyword)) number = ReadOptionNumber(OptionValue(line, keyword, ""));
+}
+
+void SetText(std::string_view line, std::string_view keyword, std::string& text) {
+  text = OptionValue(line, keyword, text);
+}
+
+std::string TwoDigits(int number) {
+  number %= 100;
+  return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
+
+}  // namespace
+
+ConfigReader::ConfigReader(RunSettings& settings, Console& console, Clock& clock)
+    : settings_(settings), console_(console), clock_(clock) {}
+
+void ConfigReader::Open(std::unique_ptr<LineReader> file, std::string name) {
+  file_ = std::move(file);
+  name_ = std::move(name);
+}
+
+bool ConfigReader::HasDataLeft() { return file_ && !file_->AtEnd(); }
+
+void ConfigReader::Close() {
+  if (file_) file_->Close();
+}
+
+void ConfigReader::CountLine() {
+  ++ConfigLineCount;
+  console_.ShowAt(ConfigCounterRow, ConfigCounterColumn, SignedForm(ConfigLineCount));
+}
+
+void ConfigReader::ReadRunOptions() {
+  console_.Print("Config file..... " + name_ + " ");
+  ConfigCounterRow = console_.CursorRow();
+  ConfigCounterColumn = console_.CursorColumn();
+  ConfigLineCount = 0;
+  std::string current;
+  while (HasDataLeft() && !StartsWith(current, "/RUN")) {
+    CountLine();
+    file_->ReadLine(line_);
+    if (line_.empty() || line_[0] == '*') {
+      current = line_;
+      continue;
+    }
+    upper_ = line_;
+    UpperCase(upper_);
+    upper_ += ' ';
+    ApplyOptionLine(line_, upper_);
+    current = upper_;
+  }
+  console_.PrintLine();
+}
+
+void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
+  RunSettings& s = settings_;
+  SetFlag(upper, "/BATCH", s.Batch);
+  if (Contains(upper, "/TITLE=")) s.Title += (raw.size() > 7 ? raw.substr(7) : "") + '\r';
+  if (Contains(upper, "/HEADER=")) s.Header = TrimmedRest(upper, 8);
+  if (Contains(upper, "/ADDDESC=")) s.AddDesc = TrimmedRest(raw, 9);
+
+  PackOptionLine(upper);
+  const std::string& line = upper;
+  SetFlag(line, "/SHARING", s.Sharing);
+  SetText(line, "/STARTDIR=", s.StartDir);
+  SetFlag(line, "/STARTISEKD", s.StartIsEkd);
+  SetFlag(line, "/CONVERTFIELDS", s.ConvertFields);
+  SetFlag(line, "/COMBINEEXTENDED", s.CombineExtended);
+  if (Contains(line, "/EXTENDEDBEFORENAME")) s.ExtendedBeforeName = true;
+  if (Contains(line, "/EXTENDEDAFTERNAME")) s.ExtendedBeforeName = false;
+  if (Contains(line, "/TARGETSORTEDBYDATE")) s.TargetSortedByDate = true;
+  if (Contains(line, "/TARGETSORTEDBYNAME")) s.TargetSortedByDate = false;
+  SetFlag(line, "/STARTUSEDIZ", s.StartUseDiz);
+  SetFlag(line, "/NOEXTENDED", s.NoExtended);
+  SetNumber(line, "/STARTNAMEAT=", s.StartNameAt);
+  SetNumber(line, "/STARTDATEAT=", s.StartDateAt);
+  SetNumber(line, "/STARTSIZEAT=", s.StartSizeAt);
+  SetNumber(line, "/STARTDESCAT=", s.StartDescAt);
+  SetNumber(line, "/NEWLEN=", s.NewLen);
+  SetText(line, "/MERGETO=", s.MergeTo);
+  SetText(line, "/NEWDIR=", s.NewDir);
+  SetText(line, "/ADDCAT=", s.AddCat);
+  SetText(line, "/ADDDATE=", s.AddDate);
+  if (s.AddDate == "TODAY") {
+    Date today = clock_.Today();
+    s.AddDate = TwoDigits(today.Month) + "-" + TwoDigits(today.Day) + "-" + TwoDigits(today.Year);
+  }
+  std::string pair = OptionValue(line, "/REPLACECAT=", "/");
+  if (pair == "/") return;
+  if (pair.size() >= 6) {
+    AddReplacePair(pair);
+  } else {
+    ReadReplaceCatBlock(pair);
+  }
+}
+
+void ConfigReader::ReadReplaceCatBlock(std::string block_text) {
+  // Block lines are taken as they stand: not upper-cased, not packed, never comments.
+  while (HasDataLeft() && !StartsWith(block_text, "END")) {
+    file_->ReadLine(block_text);
+    CountLine();
+    if (block_text.size() >= 6) AddReplacePair(block_text);
+  }
+}
+
+void ConfigReader::AddReplacePair(const std::string& pair) {
+  settings_.OldCatList += pair.substr(0, 3) + ",";
+  settings_.NewCatList += pair.substr(pair.size() - 3) + ",";
+}

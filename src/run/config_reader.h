@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "platform/clock.h"
+#include "platform/line_reader.h"
+#include "run/run_settings.h"
+
+// Reads the configuration file run by run and applies its option lines (and the command line)
+// to the settings. A run is the lines up to and including the first option line whose packed
+// copy begins with "/RUN", or up to the end of the file.
+class ConfigReader {
+ public:
+  ConfigReader(RunSettings& settings, Console& console, Clock& clock);
+
+  // The configuration file from now on; until then a "/REPLACECAT=" block reads nothing.
+  void Open(std::unique_ptr<LineReader> file, std::string name);
+  // True while the configuration file has a line left.
+  bool HasDataLeft();
+  void Close();
+
+  // Reads and applies the lines of one run, showing the line counter as it goes.
+  void ReadRunOptions();
+  // Applies one option line. `raw` is the line as read; `upper` its copy with a..z in upper
+  // case and one blank appended, which is packed by the call.
+  void ApplyOptionLine(const std::string& raw, std::string& upper);
+
+  long long ConfigLineCount = 0;
+  int ConfigCounterRow = 1;
+  int ConfigCounterColumn = 1;
+
+ private:
+  void ReadReplaceCatBlock(std::string block_text);
+  void AddReplacePair(const std::string& pair);
+  void CountLine();
+
+  RunSettings& settings_;
+  Console& console_;
+  Clock& clock_;
+  std::unique_ptr<LineReader> file_;
+  std::string name_;
+  std::string line_;
+  std::string upper_;
+};

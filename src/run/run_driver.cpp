@@ -1,0 +1,240 @@
+#include "run/run_driver.h"
+
+#include <algorithm>
+
+#include "platform/file_failure.h"
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+#include "run/text_fields.h"
+
+namespace {
+
+constexpr const char* SecondBannerLine =
+    "Reformats file directories into the EKD layout and merges them into master directories";
+constexpr const char* DefaultConfigName = "TALVEX.CFG";
+
+const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
+
+}  // namespace
+
+RunDriver::RunDriver(Platform platform)
+    : platform_(platform),
+      console_(platform.console),
+      config_(settings_, platform.console, platform.clock),
+      writer_(state_, platform.console),
+      start_(settings_, state_, platform.console, writer_),
+      target_(settings_, state_, platform.console, platform.files, writer_),
+      diz_(settings_, state_, platform.files, platform.commands, start_),
+      assembler_(settings_, state_, platform.console, writer_, start_, diz_),
+      start_side_(start_, assembler_),
+      merge_(start_side_, target_) {}
+
+int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status) {
+  console_.BeginAbortReport();
+  for (const std::string& line : lines) console_.PrintLine(line);
+  console_.PrintLine("Aborting...");
+  console_.EndAbortReport();
+  CloseRunFiles();
+  writer_.Discard();
+  return status;
+}
+
+int RunDriver::Main(const std::string& command_line) {
+  console_.PrintLine(BannerLine);
+  console_.PrintLine(SecondBannerLine);
+  console_.PrintLine();
+
+  std::string command = command_line;
+  std::size_t first = command.find_first_not_of(' ');
+  command.erase(0, first == std::string::npos ? command.size() : first);
+  UpperCase(command);
+  command += ' ';
+  config_name_.clear();
+  if (command.size() > 1) {
+    config_name_ = command.substr(0, command.find(' '));
+    TrimBlanks(config_name_);
+  }
+  if (config_name_.empty() || config_name_[0] == '/') config_name_ = DefaultConfigName;
+  std::string packed = command;
+  config_.ApplyOptionLine(command, packed);
+
+  std::unique_ptr<ReadableFile> file;
+  if (platform_.files.OpenForReading(config_name_, &file) != 0) {
+    console_.PrintLine();
+    console_.BeginAbortReport();
+    console_.PrintLine("Missing Config File " + config_name_);
+    console_.PrintLine("Aborting...");
+    console_.EndAbortReport();
+    return ExitStatus::MissingConfig;
+  }
+  config_.Open(std::make_unique<LineReader>(std::move(file), "Unable to read Config file ",
+                                            config_name_),
+               config_name_);
+  try {
+    do {
+      if (int status = PerformRun()) return status;
+    } while (config_.HasDataLeft());
+  } catch (const FileFailure& failure) {
+    console_.ClearBottom();
+    return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
+                       ExitStatus::FileFailure);
+  }
+  config_.Close();
+  return ExitStatus::Normal;
+}
+
+int RunDriver::PerformRun() {
+  if (int status = PrepareRun()) return status;
+  ShowSummary();
+  if (!Confirmed()) {
+    CloseRunFiles();
+    writer_.Discard();
+    return ExitStatus::Aborted;
+  }
+  FixScreenPositions();
+  merge_.FirstReads();
+  WriteHeaderLine();
+  merge_.MergeInputs();
+  target_.WriteLeftoverExt();
+  EndRun();
+  return ExitStatus::Normal;
+}
+
+int RunDriver::PrepareRun() {
+  RunSettings& s = settings_;
+  state_.EntryValid = true;
+  config_.ReadRunOptions();
+  if (s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen) {
+    return AbortReport({"/NewLen= in config must set at least 76 chars, not" + SignedForm(s.NewLen)},
+                       ExitStatus::RecordLength);
+  }
+  if (!s.Title.empty()) console_.PrintLine(s.Title);
+
+  state_.KeyLen = s.TargetSortedByDate ? Ekd::DateKeyLen : Ekd::NameKeyLen;
+  state_.HighKey.assign(static_cast<std::size_t>(state_.KeyLen), '\xff');
+  state_.LowKey.assign(static_cast<std::size_t>(state_.KeyLen), '\0');
+
+  std::unique_ptr<ReadableFile> start_file;
+  if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
+    throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
+  }
+  start_.Begin(std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
+                                            s.StartDir));
+  target_.OpenTarget();
+
+  std::unique_ptr<WritableFile> new_file;
+  if (int error = platform_.files.CreateReplacing(s.NewDir, &new_file)) {
+    throw FileFailure{error, "Unable to create NewDir file ", s.NewDir};
+  }
+  writer_.Begin(std::make_unique<LineWriter>(std::move(new_file), "Unable to write to NewDir file ",
+                                             s.NewDir));
+
+  // Record lengths beyond the 16-bit range are kept as they are rather than wrapped.
+  state_.LineLen = static_cast<int>(std::min<std::size_t>(target_.TargetFirstLine.size(), 1 << 30));
+  if (state_.LineLen >= 1 && state_.LineLen < Ekd::MinLineLen) {
+    return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                        "First line must be at least 76 chars long, not" + SignedForm(state_.LineLen)},
+                       ExitStatus::RecordLength);
+  }
+  if (s.NewLen >= Ekd::MinLineLen) state_.LineLen = s.NewLen;
+  if (state_.LineLen == 0) {
+    return AbortReport({"No target and no /NEWLEN= : record length unknown"},
+                       ExitStatus::RecordLength);
+  }
+
+  state_.AddCatOn = !s.AddCat.empty();
+  state_.AddDateOn = !s.AddDate.empty();
+  state_.AddDescOn = !s.AddDesc.empty();
+  state_.OutLine.assign(static_cast<std::size_t>(state_.LineLen), ' ');
+  state_.CatPos = state_.LineLen - 2;
+  if (s.StartNameAt != 1 || s.StartDateAt != 24 || s.StartSizeAt != 15 || s.StartDescAt != 34) {
+    s.ConvertFields = true;
+  }
+  return ExitStatus::Normal;
+}
+
+void RunDriver::ShowSummary() {
+  const RunSettings& s = settings_;
+  auto row = [this](const std::string& label, const std::string& value) {
+    console_.PrintLine(label + value);
+  };
+  auto path_row = [this](const std::string& label, const std::string& value) {
+    console_.Print(label + value);
+    value_column_ = std::max(value_column_, console_.CursorColumn());
+    console_.PrintLine();
+  };
+  row("Convert fields.. ", YesNo(s.ConvertFields));
+  row("Name begins col ", SignedForm(s.StartNameAt));
+  row("Size begins col ", SignedForm(s.StartSizeAt));
+  row("Date begins col ", SignedForm(s.StartDateAt));
+  row("Desc begins col ", SignedForm(s.StartDescAt));
+  row("Start dir format ", s.StartIsEkd ? "EKD" : "Non-EKD");
+  row("Extended descriptions in start ",
+      s.NoExtended ? "<none>" : (s.ExtendedBeforeName ? "Before name" : "After name"));
+  row("Use DIZ for desc ", YesNo(s.StartUseDiz));
+  row("Adding cat code. ", state_.AddCatOn ? s.AddCat : "<none>");
+  row("Adding date .... ", state_.AddDateOn ? s.AddDate : "<none>");
+  row("Adding desc .... ", state_.AddDescOn ? s.AddDesc : "<none>");
+  row("Sub cat codes... ", YesNo(s.NewCatList.size() > 1));
+  row("Files sorted by. ", s.TargetSortedByDate ? "Date" : "Name");
+  row("Combine Extended ", YesNo(s.CombineExtended));
+  value_column_ = 1;
+  path_row("Starting dir.... ", s.StartDir + "  ");
+  path_row("Merging into.... ", s.MergeTo.empty() ? "<none>" : s.MergeTo + "  ");
+  path_row("New dir......... ", s.NewDir + "  ");
+  row("Length new dir..", SignedForm(state_.LineLen));
+  row("Header.......... ", s.Header.empty() ? "<none>" : s.Header);
+  console_.PrintLine();
+}
+
+bool RunDriver::Confirmed() {
+  console_.Print("A to abort, anything else runs");
+  if (settings_.Batch) {
+    console_.PrintLine(" (run batch)");
+    return true;
+  }
+  console_.Print("? ");
+  console_.Refresh();
+  std::string reply = platform_.keyboard.ReadLine();
+  console_.PlaceReply(reply);
+  UpperCase(reply);
+  return reply != "A";
+}
+
+void RunDriver::FixScreenPositions() {
+  const int row = console_.CursorRow();
+  state_.WrittenNamePos = {row - 4, value_column_};
+  state_.TargetKeyPos = {row - 5, value_column_};
+  state_.StartKeyPos = {row - 6, value_column_};
+  state_.ReplaceCountPos = {row - 7, value_column_ - 1};
+}
+
+void RunDriver::WriteHeaderLine() {
+  if (settings_.Header.empty()) return;
+  state_.OutLine.assign(settings_.Header, 0,
+                        std::min(settings_.Header.size(), static_cast<std::size_t>(state_.LineLen)));
+  FitTo(state_.OutLine, static_cast<std::size_t>(state_.LineLen));
+  WriteField(state_.OutLine, state_.CatPos, NonEntryMark);
+  writer_.WriteDirLine();
+}
+
+void RunDriver::EndRun() {
+  console_.ClearBottom();
+  if (state_.BadNameCount > 0) {
+    console_.Print(SignedForm(state_.BadNameCount));
+    console_.PrintLine(" lines excluded because of invalid chars in names");
+  }
+  if (state_.BadSizeCount > 0) {
+    console_.Print(SignedForm(state_.BadSizeCount));
+    console_.PrintLine(" lines excluded because of invalid file size/extensions");
+  }
+  state_.BadNameCount = 0;
+  state_.BadSizeCount = 0;
+  CloseRunFiles();
+  writer_.Commit();
+}
+
+void RunDriver::CloseRunFiles() {
+  start_.Close();
+  target_.Close();
+}

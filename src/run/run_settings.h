@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// All settings of a run. Created with the defaults at start-up, changed by the command line
+// and the configuration file's option lines (never reset between runs), by the column check of
+// the run driver and by the target's header line.
+struct RunSettings {
+  std::string StartDir = "CDMASTER.DIR";
+  std::string MergeTo;  // empty: no target
+  std::string NewDir = "MASTER.DIR";
+  std::string AddCat;
+  std::string AddDate;
+  std::string AddDesc;
+  std::string Header;
+  std::string Title;  // every "/TITLE=" text so far, each followed by a carriage return
+  int16_t NewLen = 0;
+  int16_t StartNameAt = 1;
+  int16_t StartDateAt = 24;
+  int16_t StartSizeAt = 15;
+  int16_t StartDescAt = 34;
+  bool Batch = false;
+  bool Sharing = false;
+  bool StartIsEkd = false;
+  bool ConvertFields = false;
+  bool CombineExtended = false;
+  bool ExtendedBeforeName = false;
+  bool TargetSortedByDate = true;
+  bool StartUseDiz = false;
+  bool NoExtended = false;
+  // "," followed by cells of a three-character code and ",", in step with each other.
+  std::string OldCatList = ",";
+  std::string NewCatList = ",";
+};

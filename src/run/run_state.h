@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// A place on the screen, row and column counted from 1.
+struct ScreenPos {
+  int Row = 1;
+  int Column = 1;
+};
+
+// What one run works on besides its settings: the values fixed when it begins, the record
+// being built, the verdicts on the current start entry, the counters and the progress places.
+struct RunState {
+  int KeyLen = 6;
+  std::string HighKey;  // KeyLen bytes 255
+  std::string LowKey;   // KeyLen bytes 0
+  int LineLen = 0;
+  int CatPos = 0;  // first of the three category columns, LineLen - 2
+  bool AddCatOn = false;
+  bool AddDateOn = false;
+  bool AddDescOn = false;
+
+  std::string OutLine;     // the record being built, always LineLen characters
+  std::string FoldedText;  // written behind OutLine on the same line
+  bool EntryValid = true;
+  bool DescFromDiz = false;
+
+  // Wide enough for the true count of any merge.
+  long long BadNameCount = 0;
+  long long BadSizeCount = 0;
+  long long CatReplaceCount = 0;  // over all runs of the program
+
+  ScreenPos WrittenNamePos;
+  ScreenPos TargetKeyPos;
+  ScreenPos StartKeyPos;
+  ScreenPos ReplaceCountPos;
+};

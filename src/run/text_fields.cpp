@@ -1,0 +1,64 @@
+#include "run/text_fields.h"
+
+#include <algorithm>
+
+void TrimBlanks(std::string& text) {
+  if (text.find(' ') == std::string::npos) return;
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(0, first);
+  StripTrailing(text, ' ');
+}
+
+void StripTrailing(std::string& text, char character) {
+  std::size_t last = text.find_last_not_of(character);
+  text.resize(last == std::string::npos ? 0 : last + 1);
+}
+
+void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
+
+void BlanksToZeros(std::string& text) { std::replace(text.begin(), text.end(), ' ', '0'); }
+
+int SplitRuns(std::string_view set, std::string_view text, std::string* pieces, int room) {
+  int count = 0;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t first = text.find_first_of(set, position);
+    if (first == std::string_view::npos) break;
+    std::size_t last = text.find_first_not_of(set, first);
+    if (last == std::string_view::npos) last = text.size();
+    if (count < room) pieces[count++].assign(text.substr(first, last - first));
+    position = last;
+  }
+  return count;
+}
+
+bool AllCharsInSet(std::string_view text, std::string_view set) {
+  return text.find_first_not_of(set) == std::string_view::npos;
+}
+
+void UpperCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void FitTo(std::string& text, std::size_t length) { text.resize(length, ' '); }
+
+void WriteField(std::string& record, int column, std::string_view field) {
+  if (column < 1) return;
+  std::size_t start = static_cast<std::size_t>(column) - 1;
+  if (start >= record.size()) return;
+  std::size_t count = std::min(field.size(), record.size() - start);
+  record.replace(start, count, field.data(), count);
+}
+
+std::string_view FieldAt(std::string_view line, int column, std::size_t length) {
+  if (column < 1) return {};
+  std::size_t start = static_cast<std::size_t>(column) - 1;
+  if (start >= line.size()) return {};
+  return line.substr(start, length);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small operations on byte strings shared by the configuration reader and the field readers.
+// A blank is byte 32 only.
+
+// Removes the leading and the trailing blanks.
+void TrimBlanks(std::string& text);
+// Removes the run of `character` at the end of the text.
+void StripTrailing(std::string& text, char character);
+// Removes every blank.
+void RemoveBlanks(std::string& text);
+// Replaces every blank by "0".
+void BlanksToZeros(std::string& text);
+// Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..], at most
+// `room` of them (further runs are dropped), and returns the number stored. Pieces past the
+// count keep what they held.
+int SplitRuns(std::string_view set, std::string_view text, std::string* pieces, int room);
+// True when every character of `text` occurs in `set` (true for an empty text).
+bool AllCharsInSet(std::string_view text, std::string_view set);
+
+// Upper-cases the bytes a..z and nothing else.
+void UpperCase(std::string& text);
+// `text` cut or filled with blanks on the right to `length` characters.
+void FitTo(std::string& text, std::size_t length);
+// Writes `field` into `record` from 1-based `column`, never changing the record's length:
+// what would run past its end is cut. A column below 1 writes nothing.
+void WriteField(std::string& record, int column, std::string_view field);
+// The up to `length` characters of `line` from 1-based `column` (fewer at the end, none when
+// the column lies past the end or below 1).
+std::string_view FieldAt(std::string_view line, int column, std::size_t length);

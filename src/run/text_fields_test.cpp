@@ -1,0 +1,90 @@
+#include "run/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct EditCase {
+  const char* name;
+  std::function<void(std::string&)> edit;
+  std::string input;
+  std::string expected;
+};
+
+TEST(TextFields, EditsInPlace) {
+  const EditCase cases[] = {
+      {"trim both ends", TrimBlanks, "  A B  ", "A B"},
+      {"trim all blanks", TrimBlanks, "   ", ""},
+      {"trim empty", TrimBlanks, "", ""},
+      {"trim nothing to do", TrimBlanks, "AB", "AB"},
+      {"trim keeps tabs", TrimBlanks, "\tA \t", "\tA \t"},
+      {"strip dots", [](std::string& t) { StripTrailing(t, '.'); }, "X..", "X"},
+      {"strip all dots", [](std::string& t) { StripTrailing(t, '.'); }, "...", ""},
+      {"strip none", [](std::string& t) { StripTrailing(t, '.'); }, "X", "X"},
+      {"remove blanks", RemoveBlanks, " A  B ", "AB"},
+      {"remove only blanks", RemoveBlanks, "   ", ""},
+      {"blanks to zeros", BlanksToZeros, " 1- 2", "01-02"},
+      {"upper case a..z only", UpperCase, std::string("ab\xe4z{`\x01", 7),
+       std::string("AB\xe4Z{`\x01", 7)},
+  };
+  for (const EditCase& c : cases) {
+    std::string text = c.input;
+    c.edit(text);
+    EXPECT_EQ(text, c.expected) << c.name;
+  }
+}
+
+TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"--", {}},
+      {"931229", {"931229"}},
+      {"12-29-93", {"12", "29", "93"}},
+      {"1/2/93 version 4", {"1", "2", "93", "4"}},
+      {std::string("7\0" "8", 3), {"7", "8"}},
+  };
+  for (const Case& c : cases) {
+    std::string pieces[6] = {"old", "old", "old", "old", "old", "old"};
+    int count = SplitRuns("0123456789", c.text, pieces, 6);
+    ASSERT_EQ(count, static_cast<int>(c.pieces.size())) << c.text;
+    for (int i = 0; i < count; ++i) EXPECT_EQ(pieces[i], c.pieces[i]) << c.text;
+    for (int i = count; i < 6; ++i) EXPECT_EQ(pieces[i], "old") << "places past the count stay";
+  }
+}
+
+TEST(TextFields, SplitRunsNeverWritesPastItsRoom) {
+  std::string pieces[3];
+  EXPECT_EQ(SplitRuns("0123456789", "1 2 3 4 5 6", pieces, 3), 3);
+  EXPECT_EQ(pieces[2], "3");
+}
+
+TEST(TextFields, AllCharsInSet) {
+  EXPECT_TRUE(AllCharsInSet("1,234", "0123456789,"));
+  EXPECT_FALSE(AllCharsInSet("1.234", "0123456789,"));
+  EXPECT_TRUE(AllCharsInSet("", "0123456789,"));
+}
+
+TEST(TextFields, FieldsKeepTheRecordLength) {
+  std::string record = "ABCDEFGH";
+  WriteField(record, 7, "XYZ");
+  EXPECT_EQ(record, "ABCDEFXY");
+  WriteField(record, 9, "Q");
+  WriteField(record, 0, "Q");
+  EXPECT_EQ(record, "ABCDEFXY");
+  EXPECT_EQ(FieldAt("ABCDEF", 5, 13), "EF");
+  EXPECT_EQ(FieldAt("ABCDEF", 7, 13), "");
+  EXPECT_EQ(FieldAt("ABCDEF", 0, 13), "");
+  std::string text = "AB";
+  FitTo(text, 4);
+  EXPECT_EQ(text, "AB  ");
+  FitTo(text, 1);
+  EXPECT_EQ(text, "A");
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// The short help printed for --help, -h and /?.
+std::string UsageText();

@@ -1,0 +1,109 @@
+#include "start/field_conversion.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "run/text_fields.h"
+
+namespace {
+
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kSizeChars = "0123456789,";
+
+constexpr std::size_t kNameLength = 13;
+// A size text is cut before its first blank, and then to at most this many characters.
+constexpr std::size_t kCutSizeLength = 9;
+constexpr int kSizeEndColumn = 21;
+// Columns 1 to 21: a longer size text has no place in the record.
+constexpr std::size_t kMaxSizeLength = 21;
+constexpr int kDateColumn = 24;
+// The date is converted only when the line reaches this many columns behind its start column.
+constexpr int kDateReach = 8;
+constexpr int kDescColumn = 34;
+// Runs of digits kept from a date text; only the first three are used, further runs are dropped.
+constexpr int kDatePieceRoom = 25;
+
+// The text without its leading and trailing blanks (as TrimBlanks, without copying).
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// True when `column` switches its field on and the line has a character in that column.
+bool Reaches(std::string_view line, int column) {
+  return column > 0 && line.size() >= static_cast<std::size_t>(column);
+}
+
+void ConvertName(std::string_view line, int column, std::string& OutLine, bool& EntryValid) {
+  if (!Reaches(line, column)) return;
+  std::string_view name = WithoutOuterBlanks(FieldAt(line, column, kNameLength));
+  // Positions are 0-based here: the rules' "dot in position 1" is dot == 0.
+  std::size_t dot = name.find('.');
+  std::size_t blank = name.find(' ');
+  // Without a dot the first blank separates base and extension (a listing with the extension
+  // in its own columns) and becomes the dot; any other blank is simply removed.
+  if (dot == std::string_view::npos) dot = blank;
+  char converted[kNameLength];
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != ' ') {
+      converted[length++] = name[i];
+    } else if (i == dot) {
+      converted[length++] = '.';
+    }
+  }
+  WriteField(OutLine, 1, std::string_view(converted, length));
+  if (length == 0 || dot == 0 || (dot != std::string_view::npos && dot >= 9)) EntryValid = false;
+}
+
+void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& EntryValid) {
+  if (!Reaches(line, column)) return;
+  std::string_view size = WithoutOuterBlanks(line.substr(static_cast<std::size_t>(column) - 1));
+  std::size_t blank = size.find(' ');
+  if (blank != std::string_view::npos) size = size.substr(0, std::min(blank, kCutSizeLength));
+  if (!AllCharsInSet(size, kSizeChars)) EntryValid = false;
+  if (size.size() > kMaxSizeLength) {
+    EntryValid = false;
+    return;
+  }
+  if (size.empty()) return;
+  WriteField(OutLine, kSizeEndColumn + 1 - static_cast<int>(size.size()), size);
+}
+
+void ConvertDate(std::string_view line, int column, std::string& OutLine) {
+  if (column <= 0 || line.size() < static_cast<std::size_t>(column) + kDateReach) return;
+  // Short runs stay in the strings' own storage, so the split normally allocates nothing.
+  std::string DatePieces[kDatePieceRoom];
+  SplitRuns(kDigits, line.substr(static_cast<std::size_t>(column) - 1), DatePieces, kDatePieceRoom);
+  char date[8] = {'0', '0', '-', '0', '0', '-', '0', '0'};
+  for (int piece = 0; piece < 3; ++piece) {
+    const std::string& digits = DatePieces[piece];
+    char* pair = date + 3 * piece;
+    // "00" in front, then the last two characters: a missing digit stays "0".
+    if (digits.size() >= 2) {
+      pair[0] = digits[digits.size() - 2];
+      pair[1] = digits.back();
+    } else if (digits.size() == 1) {
+      pair[1] = digits[0];
+    }
+  }
+  WriteField(OutLine, kDateColumn, std::string_view(date, sizeof date));
+}
+
+void ConvertDescription(std::string_view line, int column, std::string& OutLine) {
+  if (column <= 0) return;
+  WriteField(OutLine, kDescColumn,
+             WithoutOuterBlanks(FieldAt(line, column, std::string_view::npos)));
+}
+
+}  // namespace
+
+void ConvertStartLine(std::string_view start_line, const RunSettings& settings,
+                      std::string& OutLine, bool& EntryValid) {
+  // In this order: a size longer than 9 characters reaches into the name columns and wins.
+  ConvertName(start_line, settings.StartNameAt, OutLine, EntryValid);
+  ConvertSize(start_line, settings.StartSizeAt, OutLine, EntryValid);
+  ConvertDate(start_line, settings.StartDateAt, OutLine);
+  ConvertDescription(start_line, settings.StartDescAt, OutLine);
+}

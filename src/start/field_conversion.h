@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_settings.h"
+
+// Converts one start directory entry line into an EKD entry line: the name, size, date and
+// description are cut out of `start_line` at the settings' start columns, normalised and written
+// into `OutLine` at the EKD columns (name 1-13, size ending in 21, date 24-31, description from
+// 34). A field whose start column is 0 or less takes no part.
+//
+// `OutLine` must hold the record's blanks (at least 76 of them) on entry; only characters inside
+// it are overwritten and its length never changes. `EntryValid` is only ever cleared: by an empty
+// name, a name whose dot (or the blank standing for it) is in position 1 or past 9, and a size
+// text holding anything but digits and commas or too long for the 21 size columns.
+void ConvertStartLine(std::string_view start_line, const RunSettings& settings,
+                      std::string& OutLine, bool& EntryValid);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/byte_sink.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/plain_renderer.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/memory_file_system.h"
+
+// Test doubles of the platform, and a rig that runs the whole program on them.
+
+class StringSink : public ByteSink {
+ public:
+  explicit StringSink(std::string& text) : text_(text) {}
+  void Write(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string& text_;
+};
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  std::vector<std::string> Replies;
+  int Reads = 0;
+  std::string ReadLine() override {
+    return Reads < static_cast<int>(Replies.size()) ? Replies[Reads++] : (++Reads, "");
+  }
+};
+
+class FixedClock : public Clock {
+ public:
+  Date Today() override { return {12, 29, 1993}; }
+};
+
+// Records each command it is asked to run; a test may give the files a command leaves behind.
+class RecordingCommandRunner : public CommandRunner {
+ public:
+  explicit RecordingCommandRunner(MemoryFileSystem& files) : files_(files) {}
+  std::vector<std::pair<std::string, std::string>> Runs;
+  // FILE_ID.DIZ contents to leave for an argument.
+  std::map<std::string, std::string> DizFor;
+  void Run(const std::string& command_file, const std::string& argument) override {
+    Runs.emplace_back(command_file, argument);
+    auto found = DizFor.find(argument);
+    if (found != DizFor.end()) files_.Files["FILE_ID.DIZ"] = found->second;
+  }
+
+ private:
+  MemoryFileSystem& files_;
+};
+
+// The program on in-memory files, a transcript console and a scripted keyboard.
+class Rig {
+ public:
+  Rig();
+  // Runs the program with a command line; returns its exit status.
+  int Run(const std::string& command_line);
+  // The lines of a file, each ended by CR LF.
+  const std::string& File(const std::string& name) { return files.Files[name]; }
+
+  MemoryFileSystem files;
+  ScriptedKeyboard keyboard;
+  FixedClock clock;
+  RecordingCommandRunner commands{files};
+  std::string out;  // the transcript's standard output
+  std::string err;  // its standard error
+  std::vector<std::string> screen;  // the 25 rows at the end
+};
+
+// Lines joined with CR LF after each, as the program writes files.
+std::string CrLf(std::initializer_list<std::string> lines);
+// `text` filled with blanks (or cut) to `length` characters, then `tail` at its end.
+std::string Rec(std::string text, std::size_t length = 76, std::string tail = "");
