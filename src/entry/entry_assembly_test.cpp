@@ -9,8 +9,9 @@ namespace {
 // Runs one batch run on the start directory `start` with the options `options`; returns the
 // new directory.
 std::string RunOn(Rig& rig, const std::string& options, const std::string& start) {
-  // Options come first: the first occurrence of a keyword on a line counts.
-  rig.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH " + options + " /NEWLEN=76\r\n";
+  // The options stand on a line of their own: "/ADDDESC=" and "/HEADER=" take the rest of
+  // their line.
+  rig.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH /NEWLEN=76\r\n" + options + "\r\n";
   rig.files.Files["S.DIR"] = start;
   EXPECT_EQ(rig.Run(""), 0) << rig.err;
   return rig.File("MASTER.DIR");
@@ -53,7 +54,7 @@ TEST(EntryAssembly, AddedDateDescriptionAndCategory) {
       {"description over the old one", "/ADDDESC=New",
        Rec("FILE.ZIP        1,234  12-01-93  Newile", 76, "UNC")},
       {"long description reaches the category", "/ADDDESC=" + std::string(50, 'd'),
-       Rec("FILE.ZIP        1,234  12-01-93  " + std::string(40, 'd'), 76, "UNC")},
+       "FILE.ZIP        1,234  12-01-93  " + std::string(43, 'd')},
       {"category", "/ADDCAT=GAM", Rec(Entry, 76, "GAM")},
       {"short category", "/ADDCAT=G", Rec(Entry, 76, "GNC")},
       {"replacement", "/REPLACECAT=UNCNEW", Rec(Entry, 76, "NEW")},

@@ -80,15 +80,19 @@ TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
 }
 
 TEST_F(TargetReaderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
-  const std::string a = Rec("A            1,000  01-02-93  desc", 76, "ABC");
-  Open(CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, " x", "* note", Rec(" end")}));
+  const std::string a = Rec("A" + std::string(15, ' ') + "1,000  01-02-93  desc", 76, "ABC");
+  Open(CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"), Rec("* note"),
+             Rec(" end")}));
   EXPECT_EQ(Keys(), (Lines{"930102"}));
+  // " x" goes before the comment that no entry preceded; " end" is written after all.
   EXPECT_EQ(p.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),
                                Rec("* note"), Rec(" end")}));
 }
 
 TEST_F(TargetReaderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
-  Open(CrLf({"\\EKD NOSORT", Rec("B.ZIP"), " b1", " b2", "", " c0", Rec("=C.ZIP"), " c1"}));
+  p.SetKeyLen(13);
+  Open(CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"), "", Rec(" c0"),
+             Rec("=C.ZIP"), Rec(" c1")}));
   EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        "}));
   EXPECT_EQ(p.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
                                Rec("=C.ZIP"), Rec(" c0"), Rec(" c1")}));
@@ -121,7 +125,6 @@ TEST_F(TargetReaderTest, KeepsAtMost23ExtendedLinesInNameOrder) {
   for (int i = 0; i < 30; ++i) text += " x\r\n";
   text += "B\r\n";
   Open(text);
-  reader.NextTargetEntry();
   reader.NextTargetEntry();
   EXPECT_EQ(reader.TargetLine, "A");
   EXPECT_EQ(reader.TargetExt.Count(), 23);

@@ -87,8 +87,10 @@ TEST_F(ConfigTest, EachKeywordSetsItsField) {
 }
 
 TEST_F(ConfigTest, AbsentKeywordsKeepEarlierValues) {
-  Apply("/STARTDIR=A.DIR /NEWLEN=80 /ADDCAT=X /MERGETO=M /TITLE=One");
-  Apply("/BATCH /TITLE=Two");
+  Apply("/STARTDIR=A.DIR /NEWLEN=80 /ADDCAT=X /MERGETO=M");
+  Apply("/TITLE=One");
+  Apply("/BATCH");
+  Apply("/TITLE=Two");
   EXPECT_EQ(settings.StartDir, "A.DIR");
   EXPECT_EQ(settings.NewLen, 80);
   EXPECT_EQ(settings.AddCat, "X");
@@ -100,10 +102,10 @@ TEST_F(ConfigTest, AbsentKeywordsKeepEarlierValues) {
 TEST_F(ConfigTest, ReplaceCatBlockReadsPairsUpToEnd) {
   OpenConfig(CrLf({"ABC XYZ", "DE", "* old codes", "end", "ENDXYZ", "/BATCH", "/RUN"}));
   Apply("/REPLACECAT=");
-  // "DE" is too short, a comment line is a pair, "end" does not end the block, and
-  // "ENDXYZ" is a pair that ends it.
-  EXPECT_EQ(settings.OldCatList, ",ABC,* o,end,END,");
-  EXPECT_EQ(settings.NewCatList, ",XYZ,des,end,XYZ,");
+  // "DE" and "end" are too short for a pair (and "end" ends nothing), a comment line is a
+  // pair, and "ENDXYZ" is a pair that ends the block.
+  EXPECT_EQ(settings.OldCatList, ",ABC,* o,END,");
+  EXPECT_EQ(settings.NewCatList, ",XYZ,des,XYZ,");
   EXPECT_EQ(reader.ConfigLineCount, 5);
   EXPECT_FALSE(settings.Batch);
 }

@@ -35,7 +35,7 @@ class RunDriverTest : public ::testing::Test {
 
 TEST_F(RunDriverTest, SummaryShowsEverySettingRow) {
   rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=80 /BATCH",
-                                   "/ADDCAT=GAM /HEADER=\\ekd", "/REPLACECAT=AAABBB"});
+                                   "/ADDCAT=GAM", "/HEADER=\\ekd", "/REPLACECAT=AAABBB"});
   rig.files.Files["S.DIR"] = "";
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
   const std::vector<std::string> expected = {
@@ -87,8 +87,8 @@ TEST_F(RunDriverTest, CommandLineStartingWithSlashUsesTheDefaultConfig) {
 }
 
 TEST_F(RunDriverTest, EveryRunInheritsAndTrailingCommentsMakeOneMoreRun) {
-  rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=A.DIR /NEWLEN=76 /BATCH /TITLE=One",
-                                   "/RUN", "/NEWDIR=B.DIR /TITLE=Two", "/RUN", "* trailing", ""});
+  rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=A.DIR /NEWLEN=76 /BATCH", "/TITLE=One",
+                                   "/RUN", "/NEWDIR=B.DIR", "/TITLE=Two", "/RUN", "* trailing", ""});
   rig.files.Files["S.DIR"] = "X\r\n";
   rig.files.Files["B.DIR"] = "old";
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
