@@ -25,7 +25,9 @@ bool DizImport::GetDiz(std::string& path) {
   UpperCase(base);
   path = base + ".ZIP";
   if (!files_.Exists(path)) return false;
-  commands_.Run(CommandFile, path);
+  // The command gets the path under which the archive was found, so that it can open it
+  // whatever the letter case of its name on disk.
+  commands_.Run(CommandFile, files_.Locate(path));
   return true;
 }
 
@@ -42,16 +44,8 @@ void DizImport::ImportDiz() {
   std::unique_ptr<ReadableFile> diz;
   if (files_.OpenForReading(DizFile, &diz) != 0) return;
 
-  std::string& out = state_.OutLine;
-  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
-  out.assign(line_len, ' ');
-  if (settings_.ConvertFields) {
-    state_.EntryValid = true;
-    ConvertStartLine(line, settings_, out, state_.EntryValid);
-  } else {
-    out.replace(0, std::min(line.size(), line_len), line, 0, line_len);
-  }
-  std::string text = WrapDizText(*diz, out, state_.LineLen, FoldMark, MaxExtLines);
+  ConvertOrCopy(line, settings_.ConvertFields, settings_, state_.OutLine, state_.EntryValid);
+  std::string text = WrapDizText(*diz, state_.OutLine, state_.LineLen, FoldMark, MaxExtLines);
   if (text.empty()) return;
   state_.DescFromDiz = true;
   line = std::move(text);

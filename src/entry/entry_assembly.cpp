@@ -30,7 +30,6 @@ void EntryAssembler::EmitStartEntry() {
   std::string& line = reader_.StartLine;
   ExtLines& ext = reader_.StartExt;
   std::string& out = state_.OutLine;
-  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
 
   if (!NameIsValid()) {
     Exclude(state_.BadNameCount);
@@ -49,14 +48,9 @@ void EntryAssembler::EmitStartEntry() {
     category_.Set(UnclassifiedCode);
   }
 
-  out.assign(line_len, ' ');
-  if (settings_.ConvertFields && !state_.DescFromDiz) {
-    state_.EntryValid = true;
-    ConvertStartLine(line, settings_, out, state_.EntryValid);
-  } else {
-    // A line built from FILE_ID.DIZ was converted or copied already; it is copied as it is.
-    out.replace(0, std::min(line.size(), line_len), line, 0, line_len);
-  }
+  // A line built from FILE_ID.DIZ was converted or copied already; it is copied as it is.
+  ConvertOrCopy(line, settings_.ConvertFields && !state_.DescFromDiz, settings_, out,
+                state_.EntryValid);
 
   if (!state_.EntryValid) {
     Exclude(state_.BadSizeCount);

@@ -38,4 +38,6 @@ class FileSystem {
   virtual int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
   // True when a file of that name can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
+  // The path under which the file of that name is found, for handing to another program.
+  virtual std::string Locate(const std::string& name) = 0;
 };

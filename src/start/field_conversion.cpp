@@ -107,3 +107,15 @@ void ConvertStartLine(std::string_view start_line, const RunSettings& settings,
   ConvertDate(start_line, settings.StartDateAt, OutLine);
   ConvertDescription(start_line, settings.StartDescAt, OutLine);
 }
+
+void ConvertOrCopy(std::string_view start_line, bool convert, const RunSettings& settings,
+                   std::string& OutLine, bool& EntryValid) {
+  const std::size_t length = OutLine.size();
+  OutLine.assign(length, ' ');
+  if (convert) {
+    EntryValid = true;
+    ConvertStartLine(start_line, settings, OutLine, EntryValid);
+  } else {
+    OutLine.replace(0, std::min(start_line.size(), length), start_line.substr(0, length));
+  }
+}

@@ -16,3 +16,9 @@
 // text holding anything but digits and commas or too long for the 21 size columns.
 void ConvertStartLine(std::string_view start_line, const RunSettings& settings,
                       std::string& OutLine, bool& EntryValid);
+
+// Builds the record of a start entry in `OutLine` (its length kept, first all blanks): the
+// converted line when `convert` is set (EntryValid set to true before the conversion), else
+// the start line copied from column 1 and cut at the record's end.
+void ConvertOrCopy(std::string_view start_line, bool convert, const RunSettings& settings,
+                   std::string& OutLine, bool& EntryValid);
