@@ -123,3 +123,36 @@ TEST(EntryAssembly, ExclusionCountsDoNotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntryAssembly, FoldedLinesUnfoldToTheSameExtendedLines) {
+  for (std::string order : {"/EXTENDEDAFTERNAME", "/EXTENDEDBEFORENAME"}) {
+    const bool before = order == "/EXTENDEDBEFORENAME";
+    const std::string entry = Rec(Entry, 76, "GAM");
+    const std::string near_line = Rec(" nearest to the entry", 76, "  .");
+    const std::string far_line = Rec(" farther from it", 76, "  .");
+    const std::string start = before ? CrLf({far_line, near_line, entry})
+                                     : CrLf({entry, near_line, far_line});
+    Rig rig;
+    rig.files.Files["S.DIR"] = start;
+    rig.files.Files["FOLD.CFG"] =
+        "/STARTDIR=S.DIR /NEWDIR=F.DIR /STARTISEKD /COMBINEEXTENDED /BATCH /NEWLEN=76 " + order +
+        "\r\n";
+    ASSERT_EQ(rig.Run("FOLD.CFG"), 0) << rig.err;
+    // The folded line carries the nearest text first, whatever the order of the start file.
+    EXPECT_EQ(rig.File("F.DIR"),
+              CrLf({entry + std::string(FoldMark) + near_line + std::string(FoldMark) + far_line}));
+
+    rig.files.Files["UNFOLD.CFG"] =
+        "/STARTDIR=F.DIR /NEWDIR=U.DIR /STARTISEKD /BATCH /NEWLEN=76 " + order + "\r\n";
+    rig.files.Files["DIRECT.CFG"] =
+        "/STARTDIR=S.DIR /NEWDIR=D.DIR /STARTISEKD /BATCH /NEWLEN=76 " + order + "\r\n";
+    ASSERT_EQ(rig.Run("UNFOLD.CFG"), 0) << rig.err;
+    ASSERT_EQ(rig.Run("DIRECT.CFG"), 0) << rig.err;
+    EXPECT_EQ(rig.File("U.DIR"), rig.File("D.DIR")) << order;
+    EXPECT_EQ(rig.File("U.DIR"), CrLf({far_line, near_line, entry})) << order;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// End-to-end cases: each folder of tests/cases runs the real program in a fresh temporary
+// folder and compares what it leaves behind, byte for byte.
+//
+// A case folder holds:
+//   args      the command line, one argument per line (absent or empty: no arguments)
+//   stdin     fed to standard input (absent: /dev/null)
+//   in/       copied into the temporary folder, which becomes the current folder
+//   expected/ every file that must be in the folder afterwards, with its exact bytes; any
+//             other file found there (a leftover temporary file, say) fails the case
+//   stdout    the expected standard output (absent: none)
+//   stderr    the expected standard error (absent: none)
+//   status    the expected exit status (required)
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto TimeLimit = std::chrono::seconds(20);
+
+fs::path CasesFolder() { return fs::path(TALVEX_SOURCE_DIR) / "tests" / "cases"; }
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The folder names under tests/cases, in byte order.
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(CasesFolder(), error)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every regular file below `root`, by its path relative to `root`, with its bytes.
+std::map<std::string, std::string> FileTree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  std::error_code error;
+  if (!fs::exists(root, error)) return tree;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file() && !it->is_symlink()) continue;
+    tree[fs::relative(it->path(), root).generic_string()] =
+        ReadWhole(it->path()).value_or("<unreadable>");
+  }
+  return tree;
+}
+
+// Bytes shown so that CR, NUL, 255 and other control bytes are visible in a failure message.
+std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      shown += "\\n\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\\') {
+      shown += "\\\\";
+    } else if (c < 32 || c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
+// Where two texts part: the line number and both lines, for a readable failure.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  const std::size_t line = std::count(expected.begin(), expected.begin() + at, '\n') + 1;
+  const std::size_t line_start = expected.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t from = (line_start == std::string::npos || at == 0) ? 0 : line_start + 1;
+  auto line_of = [from](const std::string& text) {
+    if (from >= text.size()) return std::string("<end>");
+    std::size_t end = text.find('\n', from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+  };
+  std::ostringstream message;
+  message << "first difference at byte " << at << ", line " << line << "\n  expected: "
+          << Visible(line_of(expected)) << "\n  actual:   " << Visible(line_of(actual));
+  return message.str();
+}
+
+// A fresh folder under the system's temporary folder.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "talvex_e2e_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty() && !keep_) fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+  // Leave the folder for inspection after a failure.
+  void Keep() { keep_ = true; }
+
+ private:
+  fs::path path_;
+  bool keep_ = false;
+};
+
+struct Outcome {
+  bool timed_out = false;
+  bool exited = false;
+  int status = -1;
+  std::string failure;  // why the program could not be run
+};
+
+// Runs the program without a shell: `args` behind its name, `work` as the current folder,
+// standard input from `input`, standard output and error into `out` and `err`.
+Outcome RunProgram(const std::vector<std::string>& args, const fs::path& work,
+                   const fs::path& input, const fs::path& out, const fs::path& err) {
+  Outcome outcome;
+  std::vector<std::string> env_texts;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    if (text.rfind("TERM=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0) continue;
+    env_texts.push_back(text);
+  }
+  env_texts.push_back("LC_ALL=C");
+
+  std::vector<char*> argv;
+  std::string program = TALVEX_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> arg_texts = args;
+  for (std::string& arg : arg_texts) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& text : env_texts) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  const int in_fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
+    outcome.failure = std::string("cannot open the standard streams: ") + std::strerror(errno);
+    for (int fd : {in_fd, out_fd, err_fd}) {
+      if (fd >= 0) close(fd);
+    }
+    return outcome;
+  }
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    if (chdir(work.c_str()) != 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
+        dup2(err_fd, 2) < 0) {
+      _exit(126);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in_fd);
+  close(out_fd);
+  close(err_fd);
+  if (pid < 0) {
+    outcome.failure = std::string("fork failed: ") + std::strerror(errno);
+    return outcome;
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
+  int wait_status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) {
+      outcome.failure = std::string("waitpid failed: ") + std::strerror(errno);
+      return outcome;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      outcome.timed_out = true;
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(wait_status)) {
+    outcome.exited = true;
+    outcome.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    outcome.failure = "killed by signal " + std::to_string(WTERMSIG(wait_status));
+  }
+  return outcome;
+}
+
+// The lines of an `args` file; a final line end closes the last argument.
+std::vector<std::string> ArgumentLines(const std::string& text) {
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    args.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, Case) {
+  const fs::path case_folder = CasesFolder() / GetParam();
+  const std::optional<std::string> status_text = ReadWhole(case_folder / "status");
+  ASSERT_TRUE(status_text.has_value()) << "the case has no status file: " << case_folder;
+  const int expected_status = std::stoi(*status_text);
+
+  TempFolder scratch;  // the program's standard streams, outside the folder it works in
+  TempFolder work;
+  ASSERT_FALSE(scratch.Path().empty());
+  ASSERT_FALSE(work.Path().empty());
+
+  std::error_code error;
+  if (fs::exists(case_folder / "in")) {
+    fs::copy(case_folder / "in", work.Path(), fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << "copying in/: " << error.message();
+  }
+  const fs::path input =
+      fs::exists(case_folder / "stdin") ? case_folder / "stdin" : fs::path("/dev/null");
+  const std::vector<std::string> args =
+      ArgumentLines(ReadWhole(case_folder / "args").value_or(""));
+
+  const Outcome outcome = RunProgram(args, work.Path(), input, scratch.Path() / "stdout",
+                                     scratch.Path() / "stderr");
+  ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
+  ASSERT_FALSE(outcome.timed_out) << "the program ran longer than "
+                                  << TimeLimit.count() << " s and was killed";
+  ASSERT_TRUE(outcome.exited);
+
+  bool failed = false;
+  auto check_text = [&failed](const char* what, const std::string& expected,
+                              const std::string& actual) {
+    if (expected == actual) return;
+    failed = true;
+    ADD_FAILURE() << what << " differs: " << FirstDifference(expected, actual)
+                  << "\n--- expected ---\n"
+                  << Visible(expected) << "\n--- actual ---\n"
+                  << Visible(actual);
+  };
+
+  EXPECT_EQ(outcome.status, expected_status) << "exit status";
+  failed |= outcome.status != expected_status;
+  check_text("standard output", ReadWhole(case_folder / "stdout").value_or(""),
+             ReadWhole(scratch.Path() / "stdout").value_or(""));
+  check_text("standard error", ReadWhole(case_folder / "stderr").value_or(""),
+             ReadWhole(scratch.Path() / "stderr").value_or(""));
+
+  const std::map<std::string, std::string> expected_files = FileTree(case_folder / "expected");
+  const std::map<std::string, std::string> actual_files = FileTree(work.Path());
+  for (const auto& [name, bytes] : expected_files) {
+    auto found = actual_files.find(name);
+    if (found == actual_files.end()) {
+      failed = true;
+      ADD_FAILURE() << "missing file " << name;
+    } else {
+      check_text(("file " + name).c_str(), bytes, found->second);
+    }
+  }
+  for (const auto& [name, bytes] : actual_files) {
+    if (expected_files.count(name) == 0) {
+      failed = true;
+      ADD_FAILURE() << "unexpected file " << name << ":\n" << Visible(bytes);
+    }
+  }
+  if (failed) {
+    work.Keep();
+    std::printf("The folder of the failed case is kept: %s\n", work.Path().c_str());
+  }
+}
+
+// gtest names may hold only letters, digits and underscores; case folders are named so.
+std::string CaseTestName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CaseNames()), CaseTestName);
+
+TEST(EndToEndCases, FolderHoldsCases) {
+  EXPECT_FALSE(CaseNames().empty()) << "no case folders under " << CasesFolder();
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The DIZ import end to end: real ZIP archives made with zip, the shipped GETDIZ.BAT, and the
+// real program.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/rig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs a program in `folder` with its output thrown away; returns its exit status.
+int RunIn(const fs::path& folder, std::vector<std::string> argv) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+class GetDizTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunIn("/", {"sh", "-c", "command -v zip && command -v unzip"}) != 0) {
+      GTEST_SKIP() << "zip or unzip is not installed";
+    }
+    char name[] = "/tmp/talvex-getdiz-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+    fs::copy_file(fs::path(TALVEX_SOURCE_DIR) / "examples" / "GETDIZ.BAT", folder / "GETDIZ.BAT");
+  }
+  void TearDown() override {
+    if (!folder.empty()) fs::remove_all(folder);
+  }
+  // Makes the archive `zip_name` holding `member` with `text`.
+  void MakeZip(const std::string& zip_name, const std::string& member, const std::string& text) {
+    fs::path work = folder / "work";
+    fs::create_directories(work);
+    WriteFile(work / member, text);
+    ASSERT_EQ(RunIn(work, {"zip", "-q", "../" + zip_name, member}), 0);
+    fs::remove_all(work);
+  }
+  int Talvex(const std::string& config) {
+    WriteFile(folder / "TALVEX.CFG", config);
+    return RunIn(folder, {TALVEX_BINARY});
+  }
+
+  fs::path folder;
+};
+
+TEST_F(GetDizTest, DescriptionsComeFromTheArchives) {
+  MakeZip("tool.zip", "FILE_ID.DIZ", "A fine tool\r\nfor everyone\r\n");
+  MakeZip("lower.zip", "file_id.diz", "Lower-case member\r\n");
+  MakeZip("nodiz.zip", "README.TXT", "No description here");
+  // Shell characters in the name reach GETDIZ.BAT as they are and run nothing else.
+  MakeZip("a$`&'(b).zip", "File_Id.Diz", "Odd name\r\n");
+  WriteFile(folder / "S.DIR", CrLf({"TOOL     ZIP      1,000 01-02-93 Own text",
+                                    "LOWER    ZIP      1,000 01-02-93 Own text",
+                                    "NODIZ    ZIP      1,000 01-02-93 Own text",
+                                    "A$`&'(B).ZIP      1,000 01-02-93 Own text",
+                                    "MISSING  ZIP      1,000 01-02-93 Own text"}));
+  ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ",
+                         "/STARTDATEAT=25 /STARTDESCAT=34"})),
+            0);
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+            CrLf({Rec("TOOL.ZIP        1,000  01-02-93  A fine tool for everyone", 76, "UNC"),
+                  Rec("LOWER.ZIP       1,000  01-02-93  Lower-case member", 76, "UNC"),
+                  Rec("NODIZ.ZIP       1,000  01-02-93  Own text", 76, "UNC"),
+                  Rec("A$`&'(B).ZIP    1,000  01-02-93  Odd name", 76, "UNC"),
+                  Rec("MISSING.ZIP     1,000  01-02-93  Own text", 76, "UNC")}));
+}
+
+TEST_F(GetDizTest, TheArchivePathIsOneArgument) {
+  WriteFile(folder / "GETDIZ.BAT", "printf '%s|' \"$#\" \"$@\" >> args.log\n");
+  // Thirteen characters: the whole name field.
+  const std::string name = "$(x)`y`&'.ZIP";
+  WriteFile(folder / name, "not really a zip");
+  WriteFile(folder / "S.DIR", CrLf({name}));
+  ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0);
+  EXPECT_EQ(ReadFile(folder / "args.log"), "1|" + name + "|");
+}
+
+}  // namespace
