@@ -7,6 +7,7 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 rm -rf scratch/demo && mkdir -p scratch && cp -r examples/demo scratch/demo
+cp examples/GETDIZ.BAT scratch/demo/
 cd scratch/demo
 status=0
 ../../build/talvex TALVEX.CFG </dev/null || status=$?
