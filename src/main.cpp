@@ -5,6 +5,7 @@
 #include "console/renderer_choice.h"
 #include "console/stdin_keyboard.h"
 #include "platform/clock.h"
+#include "platform/interrupts.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
 #include "run/run_driver.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  Interrupts::Install();
   auto renderer = MakeConsoleRenderer();
   Console console(renderer.get());
   StdinKeyboard keyboard;

@@ -4,12 +4,17 @@
 
 #include <cerrno>
 
+#include "platform/interrupts.h"
+
 std::string StdinKeyboard::ReadLine() {
   std::string line;
   for (;;) {
     char byte;
     const ssize_t got = ::read(fd_, &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      Interrupts::ThrowIfPending();
+      continue;
+    }
     if (got <= 0 || byte == '\n') break;
     line += byte;
   }

@@ -1,5 +1,7 @@
 #include "platform/line_reader.h"
 
+#include "platform/interrupts.h"
+
 #include <cstring>
 #include <utility>
 
@@ -58,6 +60,7 @@ void LineReader::Close() {
 bool LineReader::Fill() {
   begin_ = end_ = 0;
   if (ended_) return false;
+  Interrupts::ThrowIfPending();
   int error = 0;
   const long count = file_->Read(buffer_.data(), buffer_.size(), &error);
   if (count < 0) throw FileFailure{error, failure_message_, file_name_};

@@ -1,5 +1,7 @@
 #include "platform/line_writer.h"
 
+#include "platform/interrupts.h"
+
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -66,6 +68,7 @@ void LineWriter::Append(std::string_view bytes) {
 
 void LineWriter::Flush() {
   if (used_ == 0) return;
+  Interrupts::ThrowIfPending();
   const std::size_t size = used_;
   used_ = 0;
   int error = 0;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/interrupts.h"
 #include "platform/posix_file_system.h"
 
 namespace {
@@ -45,7 +46,10 @@ class SpawnSettings {
     posix_spawnattr_setsigmask(&attributes_, &signals);
     sigfillset(&signals);
     posix_spawnattr_setsigdefault(&attributes_, &signals);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own, so that an interrupt ends everything the command started.
+    posix_spawnattr_setpgroup(&attributes_, 0);
+    posix_spawnattr_setflags(&attributes_,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   ~SpawnSettings() {
     posix_spawnattr_destroy(&attributes_);
@@ -61,6 +65,19 @@ class SpawnSettings {
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
 };
+
+// Ends an interrupted command: asked first, then forced when it does not end within a second.
+void EndChild(pid_t child) {
+  kill(-child, SIGTERM);
+  int wait_status = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    if (waitpid(child, &wait_status, WNOHANG) != 0) return;
+    usleep(10000);
+  }
+  kill(-child, SIGKILL);
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+}
 
 }  // namespace
 
@@ -90,6 +107,11 @@ void PosixCommandRunner::Run(const std::string& command_file, const std::string&
   running_child_.store(child);
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+    if (Interrupts::Pending() != 0) {
+      EndChild(child);
+      running_child_.store(0);
+      Interrupts::ThrowIfPending();
+    }
   }
   running_child_.store(0);
 }

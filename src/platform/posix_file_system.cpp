@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/error_numbers.h"
+#include "platform/interrupts.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ class PosixReadableFile : public ReadableFile {
     for (;;) {
       const ssize_t count = read(fd_, buffer, size);
       if (count >= 0) return static_cast<long>(count);
+      if (errno == EINTR) Interrupts::ThrowIfPending();
       if (errno != EINTR) {
         *error = FileErrorNumber(errno, path_);
         return -1;

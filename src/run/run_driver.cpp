@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_failure.h"
+#include "platform/interrupts.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/text_fields.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr const char* SecondBannerLine =
-    "Reformats file directories into the EKD layout and merges them into master directories";
+    "Brings file directories into the EKD layout and merges them by date or by name";
 constexpr const char* DefaultConfigName = "TALVEX.CFG";
 
 const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
@@ -78,6 +79,13 @@ int RunDriver::Main(const std::string& command_line) {
     console_.ClearBottom();
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
                        ExitStatus::FileFailure);
+  } catch (const Interrupted& interrupted) {
+    CloseRunFiles();
+    writer_.Discard();
+    // The cursor goes below everything drawn, where the shell's prompt comes next. A line end
+    // shown at a place moves it there without a line in the plain transcript.
+    console_.ShowAt(Console::Rows, 1, "\n");
+    return ExitStatus::InterruptedBy + interrupted.Signal;
   }
   config_.Close();
   return ExitStatus::Normal;
