@@ -1,0 +1,159 @@
+// Interrupts end a run at once, remove the temporary new directory, keep the earlier one and
+// end a running GETDIZ.BAT: the real program, signalled mid-run.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Polls `ready` for up to ten seconds.
+template <typename Ready>
+bool WaitFor(Ready ready) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class InterruptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/talvex-interrupt-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+    WriteFile(folder / "MASTER.DIR", "the earlier new directory\r\n");
+  }
+  void TearDown() override {
+    if (program > 0) {
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+    }
+    fs::remove_all(folder);
+  }
+  // Starts the program in the folder; its standard input is `input`, its output a file.
+  void Start(int input) {
+    fs::remove(folder / "transcript");
+    program = fork();
+    if (program == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      int out = open("transcript", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(input, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      execl(TALVEX_BINARY, TALVEX_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  // Sends `signal_number` and returns the exit status (-1 when it did not end in 10 s).
+  int Interrupt(int signal_number) {
+    kill(program, signal_number);
+    int status = 0;
+    bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; });
+    if (!ended) return -1;
+    program = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+  bool TemporaryFileExists() {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().ends_with(".tmp")) return true;
+    }
+    return false;
+  }
+  std::string Transcript() { return ReadFile(folder / "transcript"); }
+
+  fs::path folder;
+  pid_t program = 0;
+};
+
+TEST_F(InterruptTest, MidRunLeavesTheEarlierNewDirectory) {
+  // The start directory is a pipe that this test fills slowly, so the run is surely busy.
+  ASSERT_EQ(mkfifo((folder / "S.DIR").c_str(), 0600), 0);
+  WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH\r\n");
+  int devnull = open("/dev/null", O_RDONLY);
+  Start(devnull);
+  close(devnull);
+  int feed = open((folder / "S.DIR").c_str(), O_WRONLY);
+  ASSERT_GE(feed, 0);
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "FILE" + std::to_string(i) + ".ZIP\r\n";
+  ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  ASSERT_TRUE(WaitFor([&] { return TemporaryFileExists(); })) << Transcript();
+  EXPECT_EQ(Interrupt(SIGINT), 130) << Transcript();
+  close(feed);
+  EXPECT_FALSE(TemporaryFileExists());
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+}
+
+TEST_F(InterruptTest, AtThePromptEndsWithTheSignalsStatus) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76\r\n");
+    WriteFile(folder / "CDMASTER.DIR", "A\r\n");
+    int keyboard[2];
+    ASSERT_EQ(pipe(keyboard), 0);
+    Start(keyboard[0]);
+    close(keyboard[0]);
+    ASSERT_TRUE(WaitFor([&] {
+      return Transcript().find("anything else runs? ") != std::string::npos;
+    })) << Transcript();
+    EXPECT_EQ(Interrupt(signal_number), 128 + signal_number) << Transcript();
+    close(keyboard[1]);
+    EXPECT_FALSE(TemporaryFileExists());
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+  }
+}
+
+// True while process `pid` runs (a zombie waiting to be reaped has ended).
+bool Running(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t state = stat.rfind(')');
+  return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+}
+
+TEST_F(InterruptTest, RunningGetDizIsEnded) {
+  // The command starts a process of its own and waits for it, as an archiver would run.
+  WriteFile(folder / "GETDIZ.BAT", "sleep 30 &\necho $! > sleep.pid\nwait\n");
+  WriteFile(folder / "A.ZIP", "zip");
+  WriteFile(folder / "S.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ\r\n");
+  int devnull = open("/dev/null", O_RDONLY);
+  Start(devnull);
+  close(devnull);
+  pid_t sleeper = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    sleeper = std::atoi(ReadFile(folder / "sleep.pid").c_str());
+    return sleeper > 0;
+  })) << Transcript();
+  EXPECT_TRUE(Running(sleeper));
+  EXPECT_EQ(Interrupt(SIGINT), 130) << Transcript();
+  EXPECT_FALSE(TemporaryFileExists());
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+  EXPECT_TRUE(WaitFor([&] { return !Running(sleeper); })) << "the command's process is left";
+  if (Running(sleeper)) kill(sleeper, SIGKILL);
+}
+
+}  // namespace
