@@ -10,6 +10,8 @@
 //   stdout    the expected standard output (absent: none)
 //   stderr    the expected standard error (absent: none)
 //   status    the expected exit status (required)
+//
+// With TALVEX_E2E_KEEP set in the environment, the folder of a failed case is kept.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -33,6 +35,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -297,7 +301,7 @@ TEST_P(EndToEnd, Case) {
       ADD_FAILURE() << "unexpected file " << name << ":\n" << Visible(bytes);
     }
   }
-  if (failed) {
+  if (failed && std::getenv("TALVEX_E2E_KEEP") != nullptr) {
     work.Keep();
     std::printf("The folder of the failed case is kept: %s\n", work.Path().c_str());
   }

@@ -49,8 +49,8 @@ TEST_F(DizImportTest, FurtherLinesBecomeExtendedLinesNearestToTheEntry) {
 TEST_F(DizImportTest, ArchiveIsLookedForInTheSubDirectoryThenHere) {
   rig.files.Files["C:\\UP\\FOO.ZIP"] = "zip";
   rig.files.Files["BAR.ZIP"] = "zip";
-  RunOn(CrLf({"* Directory of C:\\UP", Zip, "bar zip         1  12-01-93", "NONE.ZIP",
-              "README.TXT", "NODOT"}));
+  RunOn(CrLf({"* Directory of C:\\UP", Zip, "bar zip         1  12-01-93", "NONE.ZIP", "README.TXT",
+              "NODOT"}));
   EXPECT_EQ(rig.commands.Runs,
             (Commands{{"GETDIZ.BAT", "C:\\UP\\FOO.ZIP"}, {"GETDIZ.BAT", "BAR.ZIP"}}));
 }
@@ -84,14 +84,14 @@ TEST_F(DizImportTest, WithoutDizTextTheEntryKeepsItsOwnDescription) {
 TEST_F(DizImportTest, ALeftoverFileIdDizIsTaken) {
   rig.files.Files["FOO.ZIP"] = "zip";
   rig.files.Files["FILE_ID.DIZ"] = "Stale text";
-  EXPECT_EQ(RunOn(CrLf({Zip})), CrLf({Rec("FOO.ZIP         1,234  12-01-93  Stale textption", 76, "UNC")}));
+  EXPECT_EQ(RunOn(CrLf({Zip})),
+            CrLf({Rec("FOO.ZIP         1,234  12-01-93  Stale textption", 76, "UNC")}));
 }
 
 TEST_F(DizImportTest, ConvertedLineTakesTheDizText) {
   rig.files.Files["FOO.ZIP"] = "zip";
   rig.commands.DizFor["FOO.ZIP"] = "From the archive";
-  EXPECT_EQ(RunOn(CrLf({"FOO      ZIP    1,234 1/5/94 Own"}),
-                  "/STARTDATEAT=23 /STARTDESCAT=30"),
+  EXPECT_EQ(RunOn(CrLf({"FOO      ZIP    1,234 1/5/94 Own"}), "/STARTDATEAT=23 /STARTDESCAT=30"),
             CrLf({Rec("FOO.ZIP         1,234  01-05-94  From the archive", 76, "UNC")}));
 }
 

@@ -70,7 +70,8 @@ void EntryAssembler::EmitStartEntry() {
 void EntryAssembler::FinishStartLine() {
   std::string& out = state_.OutLine;
   if (state_.AddDateOn) {
-    WriteField(out, Ekd::DateColumn, std::string_view(settings_.AddDate).substr(0, Ekd::DateLength));
+    WriteField(out, Ekd::DateColumn,
+               std::string_view(settings_.AddDate).substr(0, Ekd::DateLength));
   }
   if (state_.AddDescOn && !state_.DescFromDiz) WriteField(out, Ekd::DescColumn, settings_.AddDesc);
   if (state_.AddCatOn) {

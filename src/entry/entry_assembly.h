@@ -15,8 +15,8 @@ class DizImport;
 // category code, the category replacement, and the entry line with its extended lines.
 class EntryAssembler {
  public:
-  EntryAssembler(const RunSettings& settings, RunState& state, Console& console,
-                 DirWriter& writer, StartReader& reader, DizImport& diz);
+  EntryAssembler(const RunSettings& settings, RunState& state, Console& console, DirWriter& writer,
+                 StartReader& reader, DizImport& diz);
 
   void EmitStartEntry();
 

@@ -27,9 +27,9 @@ TEST(EntryAssembly, NameCheckExcludesForbiddenCharactersAndLeadingDot) {
     ++bad;
   }
   start += ".PROFILE\r\n";
-  start += "FOO  BAR.ZIP\r\n";                      // blanks are allowed
-  start += "GOOD.ZIP   1,2\r\n";     // the comma in column 13 is in the name field
-  start += "OK.ZIP      1,2\r\n";   // ...and in column 14 it is not
+  start += "FOO  BAR.ZIP\r\n";     // blanks are allowed
+  start += "GOOD.ZIP   1,2\r\n";   // the comma in column 13 is in the name field
+  start += "OK.ZIP      1,2\r\n";  // ...and in column 14 it is not
   Rig rig;
   std::string written = RunOn(rig, "", start);
   EXPECT_EQ(written, CrLf({Rec("FOO  BAR.ZIP", 76, "UNC"), Rec("OK.ZIP      1,2", 76, "UNC")}));
@@ -59,8 +59,7 @@ TEST(EntryAssembly, AddedDateDescriptionAndCategory) {
       {"short category", "/ADDCAT=G", Rec(Entry, 76, "GNC")},
       {"replacement", "/REPLACECAT=UNCNEW", Rec(Entry, 76, "NEW")},
       {"second pair", "/REPLACECAT=XXXYYY\r\n/REPLACECAT=UNCZZZ", Rec(Entry, 76, "ZZZ")},
-      {"AddCat wins over the replacement", "/ADDCAT=GAM /REPLACECAT=UNCNEW",
-       Rec(Entry, 76, "GAM")},
+      {"AddCat wins over the replacement", "/ADDCAT=GAM /REPLACECAT=UNCNEW", Rec(Entry, 76, "GAM")},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -80,8 +79,8 @@ TEST(EntryAssembly, ReplacementsAreCountedOverAllRuns) {
 TEST(EntryAssembly, EkdStartKeepsItsCodeInALongerRecord) {
   Rig rig;
   std::string ekd = Rec(Entry, 76, "GAM");
-  std::string written = RunOn(rig, "/STARTISEKD /NEWLEN=80",
-                              CrLf({ekd, Rec(" more text", 76, "  .")}));
+  std::string written =
+      RunOn(rig, "/STARTISEKD /NEWLEN=80", CrLf({ekd, Rec(" more text", 76, "  .")}));
   EXPECT_EQ(written, CrLf({Rec(" more text", 80, "  ."), Rec(Entry, 80, "GAM")}));
 }
 
@@ -94,9 +93,9 @@ TEST(EntryAssembly, ExtendedLinesStandBeforeTheEntryInDateOrderAndAfterInNameOrd
   EXPECT_EQ(RunOn(by_name, "/TARGETSORTEDBYNAME", start),
             CrLf({Rec("A", 76, "UNC"), Rec(" a1", 76, "  ."), Rec(" a2", 76, "  .")}));
   Rig before_by_name;
-  EXPECT_EQ(RunOn(before_by_name, "/TARGETSORTEDBYNAME /EXTENDEDBEFORENAME",
-                  CrLf({" b2", " b1", "B"})),
-            CrLf({Rec("B", 76, "UNC"), Rec(" b1", 76, "  ."), Rec(" b2", 76, "  .")}));
+  EXPECT_EQ(
+      RunOn(before_by_name, "/TARGETSORTEDBYNAME /EXTENDEDBEFORENAME", CrLf({" b2", " b1", "B"})),
+      CrLf({Rec("B", 76, "UNC"), Rec(" b1", 76, "  ."), Rec(" b2", 76, "  .")}));
 }
 
 TEST(EntryAssembly, CombinedExtendedLinesAreFoldedBehindTheEntry) {
@@ -132,8 +131,8 @@ TEST(EntryAssembly, FoldedLinesUnfoldToTheSameExtendedLines) {
     const std::string entry = Rec(Entry, 76, "GAM");
     const std::string near_line = Rec(" nearest to the entry", 76, "  .");
     const std::string far_line = Rec(" farther from it", 76, "  .");
-    const std::string start = before ? CrLf({far_line, near_line, entry})
-                                     : CrLf({entry, near_line, far_line});
+    const std::string start =
+        before ? CrLf({far_line, near_line, entry}) : CrLf({entry, near_line, far_line});
     Rig rig;
     rig.files.Files["S.DIR"] = start;
     rig.files.Files["FOLD.CFG"] =

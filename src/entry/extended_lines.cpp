@@ -7,8 +7,8 @@ void UnfoldExtLines(std::string& StartLine, ExtLines& StartExt, bool ExtendedBef
   if (mark == std::string::npos) return;
   const std::size_t entry_length = mark;  // L
   const std::size_t piece_step = entry_length + FoldMark.size();
-  const double exact = static_cast<double>(StartLine.size() - entry_length) /
-                       static_cast<double>(piece_step);
+  const double exact =
+      static_cast<double>(StartLine.size() - entry_length) / static_cast<double>(piece_step);
   const long pieces = std::lrint(exact);  // halves go to the even count
   const int kept = static_cast<int>(std::min<long>(pieces, MaxExtLines));
 
@@ -16,7 +16,8 @@ void UnfoldExtLines(std::string& StartLine, ExtLines& StartExt, bool ExtendedBef
   for (int k = 1; k <= kept; ++k) {
     // With extended lines before the name the list holds the farthest text first.
     long j = ExtendedBeforeName ? pieces - k + 1 : k;
-    std::size_t from = entry_length + FoldMark.size() + static_cast<std::size_t>(j - 1) * piece_step;
+    std::size_t from =
+        entry_length + FoldMark.size() + static_cast<std::size_t>(j - 1) * piece_step;
     std::string_view line(StartLine);
     StartExt.Append(from < line.size() ? line.substr(from, entry_length) : std::string_view());
   }

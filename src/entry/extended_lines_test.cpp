@@ -25,11 +25,9 @@ TEST(ExtendedLines, UnfoldCutsPiecesNearestFirst) {
   const std::string e(4, 'E');
   const Case cases[] = {
       {"two pieces after", e + M + "aaaa" + M + "bbbb", false, e, {"aaaa", "bbbb"}},
-      {"two pieces before: farthest first", e + M + "aaaa" + M + "bbbb", true, e,
-       {"bbbb", "aaaa"}},
+      {"two pieces before: farthest first", e + M + "aaaa" + M + "bbbb", true, e, {"bbbb", "aaaa"}},
       {"1.5 pieces round to 2", e + M + "aaaa" + M + "b", false, e, {"aaaa", "b"}},
-      {"2.5 pieces round to 2", e + M + "aaaa" + M + "bbbb" + M + "c", false, e,
-       {"aaaa", "bbbb"}},
+      {"2.5 pieces round to 2", e + M + "aaaa" + M + "bbbb" + M + "c", false, e, {"aaaa", "bbbb"}},
       {"half a piece or less is 0", e + M + "a", false, e, {}},
       {"no mark: unchanged", "EEEE plain", false, "EEEE plain", {" kept"}},
   };
@@ -78,8 +76,10 @@ TEST(ExtendedLines, WriteOrderPutsTheNearestTextNextToTheEntry) {
     bool by_date, before;
     int first, last, step;
   };
-  const Case cases[] = {
-      {true, true, 1, 5, 1}, {true, false, 5, 1, -1}, {false, true, 5, 1, -1}, {false, false, 1, 5, 1}};
+  const Case cases[] = {{true, true, 1, 5, 1},
+                        {true, false, 5, 1, -1},
+                        {false, true, 5, 1, -1},
+                        {false, false, 1, 5, 1}};
   for (const Case& c : cases) {
     ExtWriteOrder order = MakeExtWriteOrder(c.by_date, c.before, 5);
     EXPECT_EQ(order.First, c.first);

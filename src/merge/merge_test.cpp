@@ -38,9 +38,13 @@ TEST(Merge, WritesBothInputsInKeyOrderWithStartFirstOnTies) {
   const std::string ff(6, '\xff');
   const MergeCase cases[] = {
       {"date order", {"930615"}, {"930101", "931231"}, {"T930101", "S930615", "T931231"}},
-      {"ties go to the start side", {"931229", "931229"}, {"931229"},
+      {"ties go to the start side",
+       {"931229", "931229"},
+       {"931229"},
        {"S931229", "S931229", "T931229"}},
-      {"unsorted start input is not sorted", {"931231", "930101"}, {"930615"},
+      {"unsorted start input is not sorted",
+       {"931231", "930101"},
+       {"930615"},
        {"T930615", "S931231", "S930101"}},
       {"no target", {"3", "1", "2"}, {}, {"S3", "S1", "S2"}},
       {"no start", {}, {"2", "1"}, {"T2", "T1"}},

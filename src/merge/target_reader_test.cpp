@@ -41,9 +41,8 @@ TEST_F(TargetReaderTest, FirstLineSetsTheOrder) {
     bool header;
   };
   const Case cases[] = {
-      {"\\EKD NOSORT", false, true},     {"\\EKDNOSORT", true, true},
-      {"X \\EKD NOSORT", true, false},   {Rec("FILE.ZIP"), true, false},
-      {"\\EKD", true, true},
+      {"\\EKD NOSORT", false, true},  {"\\EKDNOSORT", true, true}, {"X \\EKD NOSORT", true, false},
+      {Rec("FILE.ZIP"), true, false}, {"\\EKD", true, true},
   };
   for (const Case& c : cases) {
     p.settings.TargetSortedByDate = !c.by_date;
@@ -81,8 +80,8 @@ TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
 
 TEST_F(TargetReaderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
   const std::string a = Rec("A" + std::string(15, ' ') + "1,000  01-02-93  desc", 76, "ABC");
-  Open(CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"), Rec("* note"),
-             Rec(" end")}));
+  Open(CrLf(
+      {Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"), Rec("* note"), Rec(" end")}));
   EXPECT_EQ(Keys(), (Lines{"930102"}));
   // " x" goes before the comment that no entry preceded; " end" is written after all.
   EXPECT_EQ(p.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),

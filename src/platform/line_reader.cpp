@@ -1,11 +1,10 @@
 #include "platform/line_reader.h"
 
-#include "platform/interrupts.h"
-
 #include <cstring>
 #include <utility>
 
 #include "platform/file_failure.h"
+#include "platform/interrupts.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "platform/line_writer.h"
 
-#include "platform/interrupts.h"
-
 #include <cassert>
 #include <cstring>
 #include <utility>
 
 #include "platform/file_failure.h"
+#include "platform/interrupts.h"
 
 namespace {
 

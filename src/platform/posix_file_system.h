@@ -16,4 +16,3 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return ResolveName(name); }
 };
-

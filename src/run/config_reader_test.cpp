@@ -24,9 +24,9 @@ class ConfigTest : public ::testing::Test {
     files.Files["T.CFG"] = text;
     std::unique_ptr<ReadableFile> file;
     ASSERT_EQ(files.OpenForReading("T.CFG", &file), 0);
-    reader.Open(std::make_unique<LineReader>(std::move(file), "Unable to read Config file ",
-                                             "T.CFG"),
-                "T.CFG");
+    reader.Open(
+        std::make_unique<LineReader>(std::move(file), "Unable to read Config file ", "T.CFG"),
+        "T.CFG");
   }
 
   RunSettings settings;
@@ -75,8 +75,10 @@ TEST_F(ConfigTest, EachKeywordSetsItsField) {
       {"/NEWLEN=81.5", [](auto& s) { return s.NewLen == 82; }},
       {"/NEWLEN=", [](auto& s) { return s.NewLen == 0; }},
       {"/NEWLEN=1e9", [](auto& s) { return s.NewLen == 32767; }},
-      {"/REPLACECAT=ABCXYZ", [](auto& s) { return s.OldCatList == ",ABC," && s.NewCatList == ",XYZ,"; }},
-      {"/REPLACECAT=ABC,XYZ", [](auto& s) { return s.OldCatList == ",ABC," && s.NewCatList == ",XYZ,"; }},
+      {"/REPLACECAT=ABCXYZ",
+       [](auto& s) { return s.OldCatList == ",ABC," && s.NewCatList == ",XYZ,"; }},
+      {"/REPLACECAT=ABC,XYZ",
+       [](auto& s) { return s.OldCatList == ",ABC," && s.NewCatList == ",XYZ,"; }},
       {"/NOSUCHKEYWORD=1 junk", [](auto& s) { return s.StartDir == "CDMASTER.DIR"; }},
   };
   for (const Case& c : cases) {
@@ -130,8 +132,8 @@ TEST_F(ConfigTest, RunEndsAtAnyLineWhosePackedFormBeginsWithRun) {
     std::string run_line;
     bool ends_run;
   };
-  const Case cases[] = {{"/RUN", true},     {"/run", true},  {" /RUN", true},
-                        {"/ RUN", true},    {"/RUNX", true}, {"/STARTDIR=A.DIR /RUN", false},
+  const Case cases[] = {{"/RUN", true},   {"/run", true},  {" /RUN", true},
+                        {"/ RUN", true},  {"/RUNX", true}, {"/STARTDIR=A.DIR /RUN", false},
                         {"* /RUN", false}};
   for (const Case& c : cases) {
     settings = RunSettings();

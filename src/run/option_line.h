@@ -12,8 +12,7 @@ void PackOptionLine(std::string& line);
 
 // The value of `keyword` in a packed line: from behind its first occurrence up to the next
 // "/", trimmed; `previous` when the keyword does not occur.
-std::string OptionValue(std::string_view line, std::string_view keyword,
-                        std::string_view previous);
+std::string OptionValue(std::string_view line, std::string_view keyword, std::string_view previous);
 
 // Reads a decimal number from the start of `text` (leading blanks skipped): an optional sign,
 // digits, optionally a decimal point with digits and an exponent; reading stops at the first

@@ -18,12 +18,9 @@ TEST(OptionLine, ValueRunsToTheNextSlash) {
     std::string line, keyword, expected;
   };
   const Case cases[] = {
-      {"/STARTDIR=A.DIR/BATCH/", "/STARTDIR=", "A.DIR"},
-      {"/STARTDIR=/", "/STARTDIR=", ""},
-      {"/ADDDATE=12/29/93/", "/ADDDATE=", "12"},
-      {"/BATCH/", "/STARTDIR=", "previous"},
-      {"/NEWDIR=A/NEWDIR=B/", "/NEWDIR=", "A"},
-      {"/NEWDIR=  A  ", "/NEWDIR=", "A"},
+      {"/STARTDIR=A.DIR/BATCH/", "/STARTDIR=", "A.DIR"}, {"/STARTDIR=/", "/STARTDIR=", ""},
+      {"/ADDDATE=12/29/93/", "/ADDDATE=", "12"},         {"/BATCH/", "/STARTDIR=", "previous"},
+      {"/NEWDIR=A/NEWDIR=B/", "/NEWDIR=", "A"},          {"/NEWDIR=  A  ", "/NEWDIR=", "A"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OptionValue(c.line, c.keyword, "previous"), c.expected) << c.line;
@@ -36,12 +33,11 @@ TEST(OptionLine, NumbersAreDecimalRoundedHalfToEvenAndClamped) {
     int expected;
   };
   const Case cases[] = {
-      {"80", 80},       {"80.5", 80},       {"81.5", 82},      {"0.5", 0},
-      {"-2.5", -2},     {"+7", 7},          {"-5", -5},        {"", 0},
-      {"ABC", 0},       {"12AB", 12},       {".5", 0},         {"1.5E1", 15},
-      {"2e2", 200},     {"3E", 3},          {"4E+", 4},        {"99999", 32767},
-      {"-99999", -32768}, {"1e999", 32767}, {"1e-999", 0},     {" 24 ", 24},
-      {"-", 0},         {".", 0},           {"7.", 7},         {"&H10", 0},
+      {"80", 80},       {"80.5", 80},       {"81.5", 82},     {"0.5", 0},    {"-2.5", -2},
+      {"+7", 7},        {"-5", -5},         {"", 0},          {"ABC", 0},    {"12AB", 12},
+      {".5", 0},        {"1.5E1", 15},      {"2e2", 200},     {"3E", 3},     {"4E+", 4},
+      {"99999", 32767}, {"-99999", -32768}, {"1e999", 32767}, {"1e-999", 0}, {" 24 ", 24},
+      {"-", 0},         {".", 0},           {"7.", 7},        {"&H10", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadOptionNumber(c.text), c.expected) << c.text;
 }

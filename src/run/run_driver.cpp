@@ -68,9 +68,9 @@ int RunDriver::Main(const std::string& command_line) {
     console_.EndAbortReport();
     return ExitStatus::MissingConfig;
   }
-  config_.Open(std::make_unique<LineReader>(std::move(file), "Unable to read Config file ",
-                                            config_name_),
-               config_name_);
+  config_.Open(
+      std::make_unique<LineReader>(std::move(file), "Unable to read Config file ", config_name_),
+      config_name_);
   try {
     do {
       if (int status = PerformRun()) return status;
@@ -113,8 +113,9 @@ int RunDriver::PrepareRun() {
   state_.EntryValid = true;
   config_.ReadRunOptions();
   if (s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen) {
-    return AbortReport({"/NewLen= in config must set at least 76 chars, not" + SignedForm(s.NewLen)},
-                       ExitStatus::RecordLength);
+    return AbortReport(
+        {"/NewLen= in config must set at least 76 chars, not" + SignedForm(s.NewLen)},
+        ExitStatus::RecordLength);
   }
   if (!s.Title.empty()) console_.PrintLine(s.Title);
 
@@ -140,9 +141,10 @@ int RunDriver::PrepareRun() {
   // Record lengths beyond the 16-bit range are kept as they are rather than wrapped.
   state_.LineLen = static_cast<int>(std::min<std::size_t>(target_.TargetFirstLine.size(), 1 << 30));
   if (state_.LineLen >= 1 && state_.LineLen < Ekd::MinLineLen) {
-    return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
-                        "First line must be at least 76 chars long, not" + SignedForm(state_.LineLen)},
-                       ExitStatus::RecordLength);
+    return AbortReport(
+        {"Target file " + s.MergeTo + " NOT an EKD file",
+         "First line must be at least 76 chars long, not" + SignedForm(state_.LineLen)},
+        ExitStatus::RecordLength);
   }
   if (s.NewLen >= Ekd::MinLineLen) state_.LineLen = s.NewLen;
   if (state_.LineLen == 0) {
@@ -219,8 +221,9 @@ void RunDriver::FixScreenPositions() {
 
 void RunDriver::WriteHeaderLine() {
   if (settings_.Header.empty()) return;
-  state_.OutLine.assign(settings_.Header, 0,
-                        std::min(settings_.Header.size(), static_cast<std::size_t>(state_.LineLen)));
+  state_.OutLine.assign(
+      settings_.Header, 0,
+      std::min(settings_.Header.size(), static_cast<std::size_t>(state_.LineLen)));
   FitTo(state_.OutLine, static_cast<std::size_t>(state_.LineLen));
   WriteField(state_.OutLine, state_.CatPos, NonEntryMark);
   writer_.WriteDirLine();

@@ -34,8 +34,8 @@ class RunDriverTest : public ::testing::Test {
 };
 
 TEST_F(RunDriverTest, SummaryShowsEverySettingRow) {
-  rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=80 /BATCH",
-                                   "/ADDCAT=GAM", "/HEADER=\\ekd", "/REPLACECAT=AAABBB"});
+  rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=80 /BATCH", "/ADDCAT=GAM",
+                                   "/HEADER=\\ekd", "/REPLACECAT=AAABBB"});
   rig.files.Files["S.DIR"] = "";
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
   const std::vector<std::string> expected = {
@@ -87,8 +87,9 @@ TEST_F(RunDriverTest, CommandLineStartingWithSlashUsesTheDefaultConfig) {
 }
 
 TEST_F(RunDriverTest, EveryRunInheritsAndTrailingCommentsMakeOneMoreRun) {
-  rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=A.DIR /NEWLEN=76 /BATCH", "/TITLE=One",
-                                   "/RUN", "/NEWDIR=B.DIR", "/TITLE=Two", "/RUN", "* trailing", ""});
+  rig.files.Files["T.CFG"] =
+      CrLf({"/STARTDIR=S.DIR /NEWDIR=A.DIR /NEWLEN=76 /BATCH", "/TITLE=One", "/RUN",
+            "/NEWDIR=B.DIR", "/TITLE=Two", "/RUN", "* trailing", ""});
   rig.files.Files["S.DIR"] = "X\r\n";
   rig.files.Files["B.DIR"] = "old";
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
@@ -136,17 +137,31 @@ struct AbortCase {
 
 TEST_F(RunDriverTest, AbortsReportTheirMessageAndKeepTheEarlierNewDirectory) {
   const AbortCase cases[] = {
-      {"missing start", "/NEWLEN=76 /BATCH", {}, 1,
+      {"missing start",
+       "/NEWLEN=76 /BATCH",
+       {},
+       1,
        "Error 53 \n Unable to open StartDir file CDMASTER.DIR\nAborting...\n"},
-      {"missing target", "/NEWLEN=76 /BATCH /MERGETO=M.DIR", {{"CDMASTER.DIR", ""}}, 1,
+      {"missing target",
+       "/NEWLEN=76 /BATCH /MERGETO=M.DIR",
+       {{"CDMASTER.DIR", ""}},
+       1,
        "Error 53 \nUnable to open MergeTo file M.DIR\nAborting...\n"},
-      {"short NewLen", "/NEWLEN=75 /BATCH", {{"CDMASTER.DIR", ""}}, 2,
+      {"short NewLen",
+       "/NEWLEN=75 /BATCH",
+       {{"CDMASTER.DIR", ""}},
+       2,
        "/NewLen= in config must set at least 76 chars, not 75 \nAborting...\n"},
-      {"short target line", "/NEWLEN=80 /BATCH /MERGETO=M.DIR",
-       {{"CDMASTER.DIR", ""}, {"M.DIR", std::string(75, 'x') + "\r\n"}}, 2,
+      {"short target line",
+       "/NEWLEN=80 /BATCH /MERGETO=M.DIR",
+       {{"CDMASTER.DIR", ""}, {"M.DIR", std::string(75, 'x') + "\r\n"}},
+       2,
        "Target file M.DIR NOT an EKD file\nFirst line must be at least 76 chars long, not 75 \n"
        "Aborting...\n"},
-      {"no record length", "/BATCH", {{"CDMASTER.DIR", ""}}, 2,
+      {"no record length",
+       "/BATCH",
+       {{"CDMASTER.DIR", ""}},
+       2,
        "No target and no /NEWLEN= : record length unknown\nAborting...\n"},
   };
   for (const AbortCase& c : cases) {

@@ -47,7 +47,10 @@ TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
       {"931229", {"931229"}},
       {"12-29-93", {"12", "29", "93"}},
       {"1/2/93 version 4", {"1", "2", "93", "4"}},
-      {std::string("7\0" "8", 3), {"7", "8"}},
+      {std::string("7\0"
+                   "8",
+                   3),
+       {"7", "8"}},
   };
   for (const Case& c : cases) {
     std::string pieces[6] = {"old", "old", "old", "old", "old", "old"};

@@ -16,8 +16,7 @@
 // "Directory of " line names the sub-directory of the entries that follow.
 class StartReader {
  public:
-  StartReader(const RunSettings& settings, RunState& state, Console& console,
-              DirWriter& writer);
+  StartReader(const RunSettings& settings, RunState& state, Console& console, DirWriter& writer);
 
   // The start directory of the run about to begin.
   void Begin(std::unique_ptr<LineReader> file);

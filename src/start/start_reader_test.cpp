@@ -66,8 +66,7 @@ TEST_F(StartReaderTest, KeepsAtMost23ExtendedLines) {
 TEST_F(StartReaderTest, CommentsAreWrittenAtOnceFittedToTheRecord) {
   Open(CrLf({"* short", "\\EKD header", "A", std::string("*") + std::string(100, 'x')}));
   EXPECT_EQ(Entries(), (EntryList{"A"}));
-  EXPECT_EQ(p.Written(), CrLf({Rec("* short"), Rec("\\EKD header"),
-                               "*" + std::string(75, 'x')}));
+  EXPECT_EQ(p.Written(), CrLf({Rec("* short"), Rec("\\EKD header"), "*" + std::string(75, 'x')}));
 }
 
 TEST_F(StartReaderTest, DirectoryOfLinesNameTheSubDirectory) {

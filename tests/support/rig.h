@@ -68,8 +68,8 @@ class Rig {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   RecordingCommandRunner commands{files};
-  std::string out;  // the transcript's standard output
-  std::string err;  // its standard error
+  std::string out;                  // the transcript's standard output
+  std::string err;                  // its standard error
   std::vector<std::string> screen;  // the 25 rows at the end
 };
 
