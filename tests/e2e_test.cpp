@@ -5,8 +5,9 @@
 //   args      the command line, one argument per line (absent or empty: no arguments)
 //   stdin     fed to standard input (absent: /dev/null)
 //   in/       copied into the temporary folder, which becomes the current folder
-//   expected/ every file that must be in the folder afterwards, with its exact bytes; any
-//             other file found there (a leftover temporary file, say) fails the case
+//   expected/ every file that must be in the folder afterwards, with its exact bytes and its
+//             execute bit; any other file found there (a leftover temporary file, say) fails
+//             the case
 //   stdout    the expected standard output (absent: none)
 //   stderr    the expected standard error (absent: none)
 //   status    the expected exit status (required)
@@ -63,16 +64,23 @@ std::vector<std::string> CaseNames() {
   return names;
 }
 
-// Every regular file below `root`, by its path relative to `root`, with its bytes.
-std::map<std::string, std::string> FileTree(const fs::path& root) {
-  std::map<std::string, std::string> tree;
+struct FileState {
+  std::string bytes;
+  bool executable = false;  // the owner's execute bit, the one mode bit git keeps
+};
+
+// Every regular file below `root`, by its path relative to `root`.
+std::map<std::string, FileState> FileTree(const fs::path& root) {
+  std::map<std::string, FileState> tree;
   std::error_code error;
   if (!fs::exists(root, error)) return tree;
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file() && !it->is_symlink()) continue;
-    tree[fs::relative(it->path(), root).generic_string()] =
-        ReadWhole(it->path()).value_or("<unreadable>");
+    FileState& state = tree[fs::relative(it->path(), root).generic_string()];
+    state.bytes = ReadWhole(it->path()).value_or("<unreadable>");
+    state.executable =
+        (fs::status(it->path()).permissions() & fs::perms::owner_exec) != fs::perms::none;
   }
   return tree;
 }
@@ -284,21 +292,26 @@ TEST_P(EndToEnd, Case) {
   check_text("standard error", ReadWhole(case_folder / "stderr").value_or(""),
              ReadWhole(scratch.Path() / "stderr").value_or(""));
 
-  const std::map<std::string, std::string> expected_files = FileTree(case_folder / "expected");
-  const std::map<std::string, std::string> actual_files = FileTree(work.Path());
-  for (const auto& [name, bytes] : expected_files) {
+  const std::map<std::string, FileState> expected_files = FileTree(case_folder / "expected");
+  const std::map<std::string, FileState> actual_files = FileTree(work.Path());
+  for (const auto& [name, expected] : expected_files) {
     auto found = actual_files.find(name);
     if (found == actual_files.end()) {
       failed = true;
       ADD_FAILURE() << "missing file " << name;
-    } else {
-      check_text(("file " + name).c_str(), bytes, found->second);
+      continue;
+    }
+    check_text(("file " + name).c_str(), expected.bytes, found->second.bytes);
+    if (found->second.executable != expected.executable) {
+      failed = true;
+      ADD_FAILURE() << "file " << name << " should " << (expected.executable ? "" : "not ")
+                    << "be executable";
     }
   }
-  for (const auto& [name, bytes] : actual_files) {
+  for (const auto& [name, actual] : actual_files) {
     if (expected_files.count(name) == 0) {
       failed = true;
-      ADD_FAILURE() << "unexpected file " << name << ":\n" << Visible(bytes);
+      ADD_FAILURE() << "unexpected file " << name << ":\n" << Visible(actual.bytes);
     }
   }
   if (failed && std::getenv("TALVEX_E2E_KEEP") != nullptr) {
