@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Profile of one TALVEX run of the benchmark merge (see run.sh), to find where the time goes.
+#
+#   bash bench/profile.sh [--entries N]     default 100,000 master entries, N/5 uploads
+#
+# Builds the release program with debug information in build-bench-prof/, makes the data with
+# the benchmark's generator, then profiles one run: with perf when the hardware counters are
+# available, otherwise with valgrind's callgrind (slow, hence the smaller default size). Prints
+# the functions that cost the most, inclusive and exclusive.
+set -euo pipefail
+
+entries=100000
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --entries) entries="$2"; shift ;;
+    *) echo "profile.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+uploads=$((entries / 5))
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-bench-prof"
+mkdir -p "$build"
+echo "Building the program (release, with debug information) in build-bench-prof/ ..."
+if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS="-g -fno-omit-frame-pointer" >"$build/cmake.log" 2>&1 ||
+   ! cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1; then
+  tail -n 40 "$build/cmake.log" >&2
+  exit 1
+fi
+g++ -O2 -std=c++20 -o "$build/gen_dirs" "$root/bench/gen_dirs.cpp"
+
+work="$build/data-$entries"
+mkdir -p "$work"
+cd "$work"
+"$build/gen_dirs" MASTER.DIR UPLOADS.LST "$entries" "$uploads"
+cat >TALVEX.CFG <<'EOF'
+/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=NEWMAST.DIR
+/STARTNAMEAT=1 /STARTSIZEAT=13 /STARTDATEAT=25 /STARTDESCAT=35
+/ADDDATE=06-15-90
+/ADDDESC=Uploaded this week:
+/REPLACECAT=UNCNEW
+/BATCH
+/RUN
+EOF
+
+if perf stat -e instructions true 2>&1 | grep -q '[0-9] *instructions'; then
+  echo "Profiling with perf ..."
+  perf record -q -g -o perf.data "$build/talvex" TALVEX.CFG >/dev/null
+  perf report -i perf.data --stdio --no-children 2>/dev/null | grep -v '^$' | head -n 60
+else
+  echo "Hardware counters unavailable: profiling with callgrind ($entries master entries) ..."
+  rm -f callgrind.out
+  valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$build/talvex" TALVEX.CFG \
+    >/dev/null 2>callgrind.log
+  echo
+  echo "== exclusive cost (instructions), top functions =="
+  callgrind_annotate callgrind.out 2>/dev/null | sed -n '/^Ir/,$p' | head -n 30
+  echo
+  echo "== inclusive cost (instructions), top functions =="
+  callgrind_annotate --inclusive=yes callgrind.out 2>/dev/null | sed -n '/^Ir/,$p' | head -n 30
+fi

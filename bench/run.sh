@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Benchmark of TALVEX on large generated directories.
+#
+#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 5 runs
+#   bash bench/run.sh --small          100,000 master entries, 20,000 uploads
+#   bash bench/run.sh --entries N [--uploads M] [--runs R] [--seed S]
+#
+# Builds the release program in build-bench/, builds the generator, makes the data (kept in
+# build-bench/data/ and made again only when the generator or the size changes), then times,
+# in interleaved rounds after one warm-up round, and prints the medians side by side:
+#   program   merging the upload listing into the master (batch, date order, conversion,
+#             /ADDDATE=, /ADDDESC=, /REPLACECAT=), transcript to a file
+#   terminal  the same run with standard output on a pseudo-terminal of 80x25 (script)
+#   floor     cat START MASTER > OUT
+#   peer      LC_ALL=C sort -m on the date characters of the same two files
+# and the peak resident memory of the program at a tenth of the size and at the full size.
+set -euo pipefail
+export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
+
+entries=1000000
+uploads=""
+runs=5
+seed=19930112
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --small) entries=100000 ;;
+    --entries) entries="$2"; shift ;;
+    --uploads) uploads="$2"; shift ;;
+    --runs) runs="$2"; shift ;;
+    --seed) seed="$2"; shift ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+[[ -n "$uploads" ]] || uploads=$((entries / 5))
+if (( runs < 1 || entries < 10 )); then echo "run.sh: need --runs >= 1 and --entries >= 10" >&2; exit 2; fi
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-bench"
+mkdir -p "$build"
+
+# --- the program and the generator ----------------------------------------------------------
+echo "Building the program (release) in build-bench/ ..."
+if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
+      >"$build/cmake.log" 2>&1 ||
+   ! cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1; then
+  tail -n 40 "$build/cmake.log" >&2
+  echo "run.sh: the build failed (build-bench/cmake.log)" >&2
+  exit 1
+fi
+bin="$build/talvex"
+gen="$build/gen_dirs"
+if [[ ! -x "$gen" || "$root/bench/gen_dirs.cpp" -nt "$gen" ]]; then
+  g++ -O2 -std=c++20 -Wall -Wextra -o "$gen" "$root/bench/gen_dirs.cpp"
+fi
+
+# --- data ------------------------------------------------------------------------------------
+# make_data DIR MASTER_ENTRIES UPLOAD_ENTRIES: the two inputs and the configuration in DIR.
+make_data() {
+  local dir="$1" n="$2" m="$3"
+  local stamp
+  stamp="$(sha256sum "$root/bench/gen_dirs.cpp" | cut -c1-16) $n $m $seed"
+  mkdir -p "$dir"
+  if [[ ! -f "$dir/stamp" || "$(cat "$dir/stamp")" != "$stamp" ]]; then
+    "$gen" "$dir/MASTER.DIR" "$dir/UPLOADS.LST" "$n" "$m" "$seed"
+    echo "$stamp" >"$dir/stamp"
+  fi
+  # The upload listing: name in 1, extension in 10, size ending in 23, date in 25, text in 35.
+  # /ADDDATE= gives every upload the same date key, in the middle of the master's range.
+  cat >"$dir/TALVEX.CFG" <<'EOF'
+* Benchmark: convert the upload listing and merge it into the master in date order.
+/TITLE=Benchmark merge of the week's uploads
+/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=NEWMAST.DIR
+/STARTNAMEAT=1 /STARTSIZEAT=13 /STARTDATEAT=25 /STARTDESCAT=35
+/ADDDATE=06-15-90
+/ADDDESC=Uploaded this week:
+/REPLACECAT=UNCNEW
+/BATCH
+/RUN
+EOF
+}
+
+data="$build/data/$entries-$uploads-$seed"
+small_entries=$((entries / 10)); small_uploads=$((uploads / 10))
+small="$build/data/$small_entries-$small_uploads-$seed"
+echo "Making the data ($entries master entries, $uploads uploads; and a tenth of that) ..."
+make_data "$data" "$entries" "$uploads"
+make_data "$small" "$small_entries" "$small_uploads"
+
+# --- the measured commands (run in the data folder) -------------------------------------------
+run_program() { "$bin" TALVEX.CFG >transcript.txt 2>stderr.txt; }
+run_terminal() {
+  TERM=xterm script -qefc "stty cols 80 rows 25; exec '$bin' TALVEX.CFG" /dev/null \
+    </dev/null >terminal.out 2>&1
+}
+run_floor() { cat UPLOADS.LST MASTER.DIR >CAT.OUT; }
+# The master's date MM-DD-YY stands in columns 24 to 31: the key is YYMMDD, as the program's.
+# (The listing's dates stand one column further right; a merge does not check its inputs'
+# order, so this changes where its lines land, not what the merge costs.)
+run_peer() { LC_ALL=C sort -m -s -k1.30,1.31 -k1.24,1.25 -k1.27,1.28 UPLOADS.LST MASTER.DIR >SORT.OUT; }
+
+declare -A times=()
+# timed NAME: runs run_NAME once and appends its wall time in seconds to times[NAME].
+timed() {
+  local start end status=0
+  start=$EPOCHREALTIME
+  "run_$1" || status=$?
+  end=$EPOCHREALTIME
+  if (( status != 0 )); then
+    echo "run.sh: the $1 run failed with status $status" >&2
+    [[ -s stderr.txt ]] && cat stderr.txt >&2
+    [[ -s terminal.out && $1 == terminal ]] && tail -c 2000 terminal.out >&2
+    exit 1
+  fi
+  times[$1]+="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') "
+}
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
+  if (NR % 2) printf "%.4f", v[(NR + 1) / 2]; else printf "%.4f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+cd "$data"
+names=(program terminal floor peer)
+
+echo "Warm-up round ..."
+for name in "${names[@]}"; do timed "$name"; done
+times=()
+# The output of the plain and the terminal run must be the same file.
+run_program
+plain_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
+run_terminal
+terminal_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
+
+echo "Timing $runs rounds ..."
+for ((round = 1; round <= runs; round++)); do
+  for name in "${names[@]}"; do timed "$name"; done
+done
+
+# The terminal renderer clears the screen when it starts; the plain transcript has no ESC.
+esc=$'\x1b'
+if grep -q "$esc\[2J" terminal.out; then terminal_chosen=yes; else terminal_chosen=NO; fi
+if grep -q "$esc" transcript.txt; then plain_clean=NO; else plain_clean=yes; fi
+
+# --- peak memory ------------------------------------------------------------------------------
+# peak_kb DIR: the program's peak resident memory in kilobytes, one run in DIR.
+peak_kb() {
+  (
+    cd "$1"
+    if [[ -x /usr/bin/time ]]; then
+      /usr/bin/time -f %M -o peak.txt "$bin" TALVEX.CFG >/dev/null 2>&1
+      tail -n 1 peak.txt
+    else
+      python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$bin" TALVEX.CFG
+    fi
+  )
+}
+echo "Measuring peak memory ..."
+mem_small="$(peak_kb "$small")"
+mem_large="$(peak_kb "$data")"
+
+# --- report -----------------------------------------------------------------------------------
+lines_of() { wc -l <"$1" | tr -d ' '; }
+mb_of() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1e6 }'; }
+m_program="$(median "${times[program]}")"
+m_terminal="$(median "${times[terminal]}")"
+m_floor="$(median "${times[floor]}")"
+m_peer="$(median "${times[peer]}")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo
+echo "TALVEX benchmark, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs runs after a warm-up"
+echo "  master   MASTER.DIR   $entries entries, $(lines_of MASTER.DIR) lines, $(mb_of MASTER.DIR) MB"
+echo "  uploads  UPLOADS.LST  $uploads entries, $(lines_of UPLOADS.LST) lines, $(mb_of UPLOADS.LST) MB"
+echo "  output   NEWMAST.DIR  $(lines_of NEWMAST.DIR) lines, $(mb_of NEWMAST.DIR) MB"
+echo
+printf '  %-40s %9s   %s\n' "command" "median s" "all runs (s)"
+printf '  %-40s %9s   %s\n' "program, transcript to a file" "$m_program" "${times[program]}"
+printf '  %-40s %9s   %s\n' "program on a terminal (script, 80x25)" "$m_terminal" "${times[terminal]}"
+printf '  %-40s %9s   %s\n' "floor: cat START MASTER > OUT" "$m_floor" "${times[floor]}"
+printf '  %-40s %9s   %s\n' "peer: LC_ALL=C sort -m on the dates" "$m_peer" "${times[peer]}"
+echo
+printf '  %-40s %9s KB  (%s master entries)\n' "peak memory, a tenth of the size" "$mem_small" "$small_entries"
+printf '  %-40s %9s KB  (%s master entries)\n' "peak memory, full size" "$mem_large" "$entries"
+echo
+echo "terminal renderer chosen: $terminal_chosen"
+echo "plain transcript free of control sequences: $plain_clean"
+echo "program throughput MB/s: $(awk -v t="$m_program" -v b="$(( $(stat -c %s MASTER.DIR) + $(stat -c %s UPLOADS.LST) ))" 'BEGIN { printf "%.1f", b / 1e6 / t }')"
+echo "program/floor ratio: $(ratio "$m_program" "$m_floor")"
+echo "program/peer ratio: $(ratio "$m_program" "$m_peer")"
+echo "terminal/plain ratio: $(ratio "$m_terminal" "$m_program")"
+echo "memory large/small ratio: $(ratio "$mem_large" "$mem_small")"
+echo "output sha256: $plain_sum"
+if [[ "$terminal_sum" != "$plain_sum" ]]; then
+  echo "output sha256 of the terminal run differs: $terminal_sum"
+fi
+if [[ $terminal_chosen != yes || $plain_clean != yes || "$terminal_sum" != "$plain_sum" ]]; then
+  echo "run.sh: a check above failed" >&2
+  exit 1
+fi
