@@ -15,12 +15,11 @@
 // With TALVEX_E2E_KEEP set in the environment, the folder of a failed case is kept.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,8 +118,9 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     return text.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
   };
   std::ostringstream message;
-  message << "first difference at byte " << at << ", line " << line << "\n  expected: "
-          << Visible(line_of(expected)) << "\n  actual:   " << Visible(line_of(actual));
+  message << "first difference at byte " << at << ", line " << line
+          << "\n  expected: " << Visible(line_of(expected))
+          << "\n  actual:   " << Visible(line_of(actual));
   return message.str();
 }
 
@@ -264,14 +264,13 @@ TEST_P(EndToEnd, Case) {
   }
   const fs::path input =
       fs::exists(case_folder / "stdin") ? case_folder / "stdin" : fs::path("/dev/null");
-  const std::vector<std::string> args =
-      ArgumentLines(ReadWhole(case_folder / "args").value_or(""));
+  const std::vector<std::string> args = ArgumentLines(ReadWhole(case_folder / "args").value_or(""));
 
-  const Outcome outcome = RunProgram(args, work.Path(), input, scratch.Path() / "stdout",
-                                     scratch.Path() / "stderr");
+  const Outcome outcome =
+      RunProgram(args, work.Path(), input, scratch.Path() / "stdout", scratch.Path() / "stderr");
   ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
-  ASSERT_FALSE(outcome.timed_out) << "the program ran longer than "
-                                  << TimeLimit.count() << " s and was killed";
+  ASSERT_FALSE(outcome.timed_out) << "the program ran longer than " << TimeLimit.count()
+                                  << " s and was killed";
   ASSERT_TRUE(outcome.exited);
 
   bool failed = false;
@@ -321,9 +320,7 @@ TEST_P(EndToEnd, Case) {
 }
 
 // gtest names may hold only letters, digits and underscores; case folders are named so.
-std::string CaseTestName(const ::testing::TestParamInfo<std::string>& info) {
-  return info.param;
-}
+std::string CaseTestName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(CaseNames()), CaseTestName);
 
