@@ -8,10 +8,10 @@ DirWriter::DirWriter(RunState& state, Console& console) : state_(state), console
 
 void DirWriter::Begin(std::unique_ptr<LineWriter> file) { file_ = std::move(file); }
 
-void DirWriter::WriteDirLine() {
-  file_->WriteLine(state_.OutLine, state_.FoldedText);
+void DirWriter::WriteRecord(std::string_view record) {
+  file_->WriteLine(record, state_.FoldedText);
   console_.ShowAt(state_.WrittenNamePos.Row, state_.WrittenNamePos.Column,
-                  std::string_view(state_.OutLine).substr(0, Ekd::NameLength));
+                  record.substr(0, Ekd::NameLength));
 }
 
 void DirWriter::Commit() {

@@ -14,7 +14,9 @@ class DirWriter {
 
   // The new directory of the run about to begin.
   void Begin(std::unique_ptr<LineWriter> file);
-  void WriteDirLine();
+  void WriteDirLine() { WriteRecord(state_.OutLine); }
+  // Writes `record`, which is already LineLen characters, as WriteDirLine writes OutLine.
+  void WriteRecord(std::string_view record);
   // Puts the finished new directory in place.
   void Commit();
   // Throws away the new directory of a run that does not end normally.

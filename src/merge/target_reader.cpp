@@ -87,6 +87,11 @@ void TargetReader::NextTargetEntry() {
 }
 
 void TargetReader::WriteTargetLine(std::string& line) {
+  if (line.size() == static_cast<std::size_t>(state_.LineLen)) {
+    // The category code is in its place already: the line goes out as it is.
+    writer_.WriteRecord(line);
+    return;
+  }
   category_.TakeFrom(line);
   std::string& out = state_.OutLine;
   out.assign(line, 0, std::min(line.size(), static_cast<std::size_t>(state_.LineLen)));

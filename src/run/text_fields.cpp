@@ -1,6 +1,8 @@
 #include "run/text_fields.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 void TrimBlanks(std::string& text) {
   if (text.find(' ') == std::string::npos) return;
@@ -22,16 +24,18 @@ void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
 
 void BlanksToZeros(std::string& text) { std::replace(text.begin(), text.end(), ' ', '0'); }
 
-int SplitRuns(std::string_view set, std::string_view text, std::string* pieces, int room) {
+int SplitRuns(std::string_view set, std::string_view text, std::string_view* pieces, int room) {
+  std::array<bool, 256> in_set{};
+  for (char c : set) in_set[static_cast<unsigned char>(c)] = true;
+  auto is_set = [&](char c) { return in_set[static_cast<unsigned char>(c)]; };
   int count = 0;
-  std::size_t position = 0;
-  while (position < text.size()) {
-    std::size_t first = text.find_first_of(set, position);
-    if (first == std::string_view::npos) break;
-    std::size_t last = text.find_first_not_of(set, first);
-    if (last == std::string_view::npos) last = text.size();
-    if (count < room) pieces[count++].assign(text.substr(first, last - first));
-    position = last;
+  std::size_t at = 0;
+  while (count < room) {
+    while (at < text.size() && !is_set(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t first = at;
+    while (at < text.size() && is_set(text[at])) ++at;
+    pieces[count++] = text.substr(first, at - first);
   }
   return count;
 }
@@ -53,7 +57,7 @@ void WriteField(std::string& record, int column, std::string_view field) {
   std::size_t start = static_cast<std::size_t>(column) - 1;
   if (start >= record.size()) return;
   std::size_t count = std::min(field.size(), record.size() - start);
-  record.replace(start, count, field.data(), count);
+  if (count > 0) std::memcpy(record.data() + start, field.data(), count);
 }
 
 std::string_view FieldAt(std::string_view line, int column, std::size_t length) {

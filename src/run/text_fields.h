@@ -14,10 +14,10 @@ void StripTrailing(std::string& text, char character);
 void RemoveBlanks(std::string& text);
 // Replaces every blank by "0".
 void BlanksToZeros(std::string& text);
-// Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..], at most
-// `room` of them (further runs are dropped), and returns the number stored. Pieces past the
-// count keep what they held.
-int SplitRuns(std::string_view set, std::string_view text, std::string* pieces, int room);
+// Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..] (views
+// into `text`), at most `room` of them: the text is read no further once the room is full, so
+// further runs are dropped. Returns the number stored; pieces past it keep what they held.
+int SplitRuns(std::string_view set, std::string_view text, std::string_view* pieces, int room);
 // True when every character of `text` occurs in `set` (true for an empty text).
 bool AllCharsInSet(std::string_view text, std::string_view set);
 

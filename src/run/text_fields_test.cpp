@@ -53,7 +53,7 @@ TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
        {"7", "8"}},
   };
   for (const Case& c : cases) {
-    std::string pieces[6] = {"old", "old", "old", "old", "old", "old"};
+    std::string_view pieces[6] = {"old", "old", "old", "old", "old", "old"};
     int count = SplitRuns("0123456789", c.text, pieces, 6);
     ASSERT_EQ(count, static_cast<int>(c.pieces.size())) << c.text;
     for (int i = 0; i < count; ++i) EXPECT_EQ(pieces[i], c.pieces[i]) << c.text;
@@ -62,7 +62,7 @@ TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
 }
 
 TEST(TextFields, SplitRunsNeverWritesPastItsRoom) {
-  std::string pieces[3];
+  std::string_view pieces[3];
   EXPECT_EQ(SplitRuns("0123456789", "1 2 3 4 5 6", pieces, 3), 3);
   EXPECT_EQ(pieces[2], "3");
 }

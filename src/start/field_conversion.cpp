@@ -20,8 +20,9 @@ constexpr int kDateColumn = 24;
 // The date is converted only when the line reaches this many columns behind its start column.
 constexpr int kDateReach = 8;
 constexpr int kDescColumn = 34;
-// Runs of digits kept from a date text; only the first three are used, further runs are dropped.
-constexpr int kDatePieceRoom = 25;
+// Runs of digits taken from a date text: only the first three are used, so the text is read
+// no further than the third run.
+constexpr int kDatePieceRoom = 3;
 
 // The text without its leading and trailing blanks (as TrimBlanks, without copying).
 std::string_view WithoutOuterBlanks(std::string_view text) {
@@ -73,12 +74,11 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
 
 void ConvertDate(std::string_view line, int column, std::string& OutLine) {
   if (column <= 0 || line.size() < static_cast<std::size_t>(column) + kDateReach) return;
-  // Short runs stay in the strings' own storage, so the split normally allocates nothing.
-  std::string DatePieces[kDatePieceRoom];
+  std::string_view DatePieces[kDatePieceRoom];
   SplitRuns(kDigits, line.substr(static_cast<std::size_t>(column) - 1), DatePieces, kDatePieceRoom);
   char date[8] = {'0', '0', '-', '0', '0', '-', '0', '0'};
   for (int piece = 0; piece < 3; ++piece) {
-    const std::string& digits = DatePieces[piece];
+    std::string_view digits = DatePieces[piece];
     char* pair = date + 3 * piece;
     // "00" in front, then the last two characters: a missing digit stays "0".
     if (digits.size() >= 2) {
