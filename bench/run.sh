@@ -10,7 +10,8 @@
 # in interleaved rounds after one warm-up round, and prints the medians side by side:
 #   program   merging the upload listing into the master (batch, date order, conversion,
 #             /ADDDATE=, /ADDDESC=, /REPLACECAT=), transcript to a file
-#   terminal  the same run with standard output on a pseudo-terminal of 80x25 (script)
+#   terminal  the same run with standard output on a pseudo-terminal of 80x25 (script), and
+#             for the terminal/plain ratio the same script session with the transcript to a file
 #   floor     cat START MASTER > OUT
 #   peer      LC_ALL=C sort -m on the date characters of the same two files
 # and the peak resident memory of the program at a tenth of the size and at the full size.
@@ -94,6 +95,12 @@ run_terminal() {
   TERM=xterm script -qefc "stty cols 80 rows 25; exec '$bin' TALVEX.CFG" /dev/null \
     </dev/null >terminal.out 2>&1
 }
+# The same pseudo-terminal session with the transcript going to a file: the price of the
+# progress display is the terminal run against this one, both paying for script and its pty.
+run_ptyplain() {
+  TERM=xterm script -qefc "stty cols 80 rows 25; exec '$bin' TALVEX.CFG >transcript_pty.txt" \
+    /dev/null </dev/null >ptyplain.out 2>&1
+}
 run_floor() { cat UPLOADS.LST MASTER.DIR >CAT.OUT; }
 # The master's date MM-DD-YY stands in columns 24 to 31: the key is YYMMDD, as the program's.
 # (The listing's dates stand one column further right; a merge does not check its inputs'
@@ -119,7 +126,7 @@ median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
   if (NR % 2) printf "%.4f", v[(NR + 1) / 2]; else printf "%.4f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cd "$data"
-names=(program terminal floor peer)
+names=(program terminal ptyplain floor peer)
 
 echo "Warm-up round ..."
 for name in "${names[@]}"; do timed "$name"; done
@@ -164,6 +171,7 @@ lines_of() { wc -l <"$1" | tr -d ' '; }
 mb_of() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", b / 1e6 }'; }
 m_program="$(median "${times[program]}")"
 m_terminal="$(median "${times[terminal]}")"
+m_ptyplain="$(median "${times[ptyplain]}")"
 m_floor="$(median "${times[floor]}")"
 m_peer="$(median "${times[peer]}")"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -177,6 +185,7 @@ echo
 printf '  %-40s %9s   %s\n' "command" "median s" "all runs (s)"
 printf '  %-40s %9s   %s\n' "program, transcript to a file" "$m_program" "${times[program]}"
 printf '  %-40s %9s   %s\n' "program on a terminal (script, 80x25)" "$m_terminal" "${times[terminal]}"
+printf '  %-40s %9s   %s\n' "same session, transcript to a file" "$m_ptyplain" "${times[ptyplain]}"
 printf '  %-40s %9s   %s\n' "floor: cat START MASTER > OUT" "$m_floor" "${times[floor]}"
 printf '  %-40s %9s   %s\n' "peer: LC_ALL=C sort -m on the dates" "$m_peer" "${times[peer]}"
 echo
@@ -188,7 +197,7 @@ echo "plain transcript free of control sequences: $plain_clean"
 echo "program throughput MB/s: $(awk -v t="$m_program" -v b="$(( $(stat -c %s MASTER.DIR) + $(stat -c %s UPLOADS.LST) ))" 'BEGIN { printf "%.1f", b / 1e6 / t }')"
 echo "program/floor ratio: $(ratio "$m_program" "$m_floor")"
 echo "program/peer ratio: $(ratio "$m_program" "$m_peer")"
-echo "terminal/plain ratio: $(ratio "$m_terminal" "$m_program")"
+echo "terminal/plain ratio: $(ratio "$m_terminal" "$m_ptyplain")"
 echo "memory large/small ratio: $(ratio "$mem_large" "$mem_small")"
 echo "output sha256: $plain_sum"
 if [[ "$terminal_sum" != "$plain_sum" ]]; then

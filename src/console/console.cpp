@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console_renderer.h"
@@ -11,6 +12,42 @@ namespace {
 constexpr std::string_view kLineEnd = "\n";
 
 bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
+
+// True when some byte of `word` equals `byte`: a word-at-a-time test, since progress values
+// are shown for every line of a directory.
+template <typename Word>
+bool WordHasByte(Word word, char byte) {
+  constexpr Word ones = static_cast<Word>(~Word{0}) / 0xff;
+  constexpr Word highs = ones * 0x80;
+  const Word x = word ^ (ones * static_cast<unsigned char>(byte));
+  return ((x - ones) & ~x & highs) != 0;
+}
+
+template <typename Word>
+bool WordHasLineEnd(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return WordHasByte(word, '\r') || WordHasByte(word, '\n');
+}
+
+bool HasLineEnd(std::string_view text) {
+  const char* bytes = text.data();
+  const size_t size = text.size();
+  if (size >= 8) {
+    // Whole words, then the last eight bytes (which may overlap the words before them).
+    for (size_t at = 0; at + 8 <= size; at += 8) {
+      if (WordHasLineEnd<uint64_t>(bytes + at)) return true;
+    }
+    return WordHasLineEnd<uint64_t>(bytes + size - 8);
+  }
+  if (size >= 4) {
+    return WordHasLineEnd<uint32_t>(bytes) || WordHasLineEnd<uint32_t>(bytes + size - 4);
+  }
+  for (char c : text) {
+    if (IsLineEndByte(c)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -29,7 +66,17 @@ void Console::PrintLine(std::string_view text) {
 void Console::ShowAt(int row, int column, std::string_view text) {
   cursor_row_ = std::clamp(row, 1, Rows);
   cursor_column_ = std::clamp(column, 1, Columns);
-  Place(text, false);
+  // Progress values are shown for every line of a directory: the common case, a text that
+  // stays within its row, is copied straight into the row.
+  if (text.size() <= static_cast<size_t>(Columns - cursor_column_) && !HasLineEnd(text)) {
+    if (!text.empty()) {
+      std::memcpy(&cells_[cursor_row_ - 1][cursor_column_ - 1], text.data(), text.size());
+      cursor_column_ += static_cast<int>(text.size());
+      Changed(cursor_row_);
+    }
+  } else {
+    Place(text, false);
+  }
   if (renderer_ != nullptr) renderer_->Busy(*this);
 }
 

@@ -289,3 +289,28 @@ TEST(SignedFormTest, BlankOrMinusBeforeAndBlankAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line end anywhere in a shown value moves on to the next row, whatever the value's length
+// (the check for line ends reads several bytes at a time).
+TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (char line_end : {'\r', '\n'}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        Console console;
+        std::string text(length, static_cast<char>(0x8d));  // 0x8d differs from '\r' by one bit
+        text[at] = line_end;
+        console.ShowAt(5, 1, text);
+        EXPECT_EQ(console.CursorRow(), 6) << length << " " << at;
+        EXPECT_EQ(console.CursorColumn(), static_cast<int>(length - at)) << length << " " << at;
+      }
+      Console console;
+      console.ShowAt(5, 1, std::string(length, '\x0c'));
+      EXPECT_EQ(console.CursorRow(), 5);
+      EXPECT_EQ(console.CursorColumn(), static_cast<int>(length + 1));
+    }
+  }
+}
+
+}  // namespace

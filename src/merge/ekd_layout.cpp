@@ -1,6 +1,7 @@
 #include "merge/ekd_layout.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 void CategoryCode::TakeFrom(std::string& line) {
   size_ = std::min(line.size(), Ekd::CategoryLength);
@@ -29,10 +30,18 @@ void AppendPart(std::string& key, std::string_view text, std::size_t from, std::
 }  // namespace
 
 void DateTextKey(std::string_view date, std::string& key) {
-  key.clear();
-  AppendPart(key, date, 6, 2);
-  AppendPart(key, date, 0, 2);
-  AppendPart(key, date, 3, 2);
+  if (date.size() >= 8) {
+    const char parts[] = {date[6], date[7], date[0], date[1], date[3], date[4]};
+    key.assign(parts, sizeof parts);
+    return;
+  }
+  // Year, month and day of MM-DD-YY, each as far as the text has it.
+  char parts[Ekd::DateKeyLen];
+  std::size_t length = 0;
+  for (std::size_t from : {6, 0, 3}) {
+    for (std::size_t i = from; i < from + 2 && i < date.size(); ++i) parts[length++] = date[i];
+  }
+  key.assign(parts, length);
 }
 
 void TargetDateKey(std::string_view line, std::string& key) {

@@ -40,7 +40,8 @@ void LineWriter::WriteLine(std::string_view record, std::string_view tail) {
   }
   Append(record);
   Append(tail);
-  Append(kLineEnd);
+  buffer_[used_++] = '\r';
+  buffer_[used_++] = '\n';
 }
 
 void LineWriter::Commit() {

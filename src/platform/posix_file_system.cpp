@@ -90,6 +90,7 @@ class PosixWritableFile : public WritableFile {
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   bool Write(const char* data, std::size_t size, int* error) override {
+    const off_t start = written_;
     while (size > 0) {
       const ssize_t count = write(fd_, data, size);
       if (count < 0) {
@@ -98,7 +99,11 @@ class PosixWritableFile : public WritableFile {
       }
       data += count;
       size -= static_cast<std::size_t>(count);
+      written_ += count;
     }
+    // Starts writing the block to disk now, alongside the run, so that the flush before the
+    // rename has little left to wait for. Only a hint: a failure shows in that flush.
+    sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
     return true;
   }
 
@@ -143,6 +148,7 @@ class PosixWritableFile : public WritableFile {
   std::string path_;
   std::string folder_;
   mode_t mode_;
+  off_t written_ = 0;
   bool renamed_ = false;
 };
 
