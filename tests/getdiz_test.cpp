@@ -110,3 +110,42 @@ TEST_F(GetDizTest, TheArchivePathIsOneArgument) {
 }
 
 }  // namespace
+
+namespace {
+
+// GETDIZ.BAT belongs to the user: whatever it does, the run goes on, and FILE_ID.DIZ is looked
+// for (in any letter case) once it has ended.
+TEST_F(GetDizTest, AnyGetDizOutcomeLeavesTheRunGoing) {
+  struct Case {
+    const char* name;
+    std::string script;  // empty: no GETDIZ.BAT at all
+    std::string left_before;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"fails", "exit 3\n", "", "Own text"},
+      {"writes to its closed output", "yes | head -c 100000\necho done >&2\n", "", "Own text"},
+      {"leaves a lower-case file_id.diz", "printf 'From the script' > file_id.diz\n", "",
+       "From the script"},
+      {"missing: an old FILE_ID.DIZ is taken", "", "Left from before", "Left from before"},
+      {"not startable", "#!/no/such/interpreter\n", "", "Own text"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder / "GETDIZ.BAT");
+    fs::remove(folder / "file_id.diz");
+    fs::remove(folder / "FILE_ID.DIZ");
+    if (!c.script.empty()) {
+      WriteFile(folder / "GETDIZ.BAT", c.script);
+      fs::permissions(folder / "GETDIZ.BAT", fs::perms::owner_all);
+    }
+    if (!c.left_before.empty()) WriteFile(folder / "FILE_ID.DIZ", c.left_before);
+    WriteFile(folder / "TOOL.ZIP", "zip");
+    WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
+    ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << c.name;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+              CrLf({Rec("TOOL.ZIP        1,000  01-02-93  " + c.description, 76, "UNC")}))
+        << c.name;
+  }
+}
+
+}  // namespace

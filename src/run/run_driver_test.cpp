@@ -209,6 +209,8 @@ TEST_F(RunDriverTest, ReadAndWriteFailuresAbortAndLeaveNoPartialDirectory) {
        "Error 57 \nUnable to read StartDir file S.DIR\nAborting...\n"},
       {"config read", [](MemoryFileSystem& f) { f.ReadFailsAfter["TALVEX.CFG"] = 43; },
        "Error 57 \nUnable to read Config file TALVEX.CFG\nAborting...\n"},
+      {"target read", [](MemoryFileSystem& f) { f.ReadFailsAfter["M.DIR"] = 100; },
+       "Error 57 \nUnable to read MergeTo file M.DIR\nAborting...\n"},
       {"write", [](MemoryFileSystem& f) { f.WriteFailsAfter["MASTER.DIR"] = 100; },
        "Error 61 \nUnable to write to NewDir file MASTER.DIR\nAborting...\n"},
   };
@@ -216,6 +218,10 @@ TEST_F(RunDriverTest, ReadAndWriteFailuresAbortAndLeaveNoPartialDirectory) {
     Rig r;
     r.files.Files["TALVEX.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH", "/RUN", "/RUN"});
     r.files.Files["S.DIR"] = CrLf({"A", "B", "C", "D"});
+    if (c.name == std::string("target read")) {
+      r.files.Files["TALVEX.CFG"] = CrLf({"/STARTDIR=S.DIR /BATCH /MERGETO=M.DIR"});
+      r.files.Files["M.DIR"] = CrLf({Rec("\\EKD"), Rec("T1"), Rec("T2"), Rec("T3")});
+    }
     r.files.Files["MASTER.DIR"] = "earlier";
     c.fault(r.files);
     EXPECT_EQ(r.Run(""), 1) << c.name;
