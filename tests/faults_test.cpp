@@ -1,35 +1,18 @@
 // Faults injected into real runs: each ends with its report, error number and status, leaves
 // no temporary file, and keeps the earlier new directory byte for byte.
 
-#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include "support/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 constexpr uid_t Nobody = 65534;
+const std::string Earlier = "the earlier new directory\r\n";
 
 struct Outcome {
   int status;
@@ -38,49 +21,24 @@ struct Outcome {
 
 class FaultTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/talvex-fault-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder = name;
-    fs::permissions(folder, fs::perms::all);
-    WriteFile(folder / "MASTER.DIR", "the earlier new directory\r\n");
-  }
-  void TearDown() override {
-    fs::permissions(folder, fs::perms::all);
-    fs::remove_all(folder);
-  }
-  // Runs the program in the folder; `in_child` runs in the child just before the program.
-  Outcome Run(const std::function<void()>& in_child = [] {}) {
-    int err = open((folder.parent_path() / (folder.filename().string() + ".err")).c_str(),
-                   O_RDWR | O_CREAT | O_TRUNC, 0644);
-    pid_t child = fork();
-    if (child == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(127);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(err, 2);
-      in_child();
-      execl(TALVEX_BINARY, TALVEX_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(err);
-    fs::path err_path = folder.parent_path() / (folder.filename().string() + ".err");
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status),
-                    ReadFile(err_path)};
-    fs::remove(err_path);
+  void SetUp() override { WriteFile(folder / "MASTER.DIR", Earlier); }
+  Outcome RunProgram(std::function<void()> before_exec = {}) {
+    const fs::path err = folder.Path().string() + ".err";
+    Child child;
+    child.folder = folder.Path();
+    child.error = err;
+    child.before_exec = before_exec;
+    int status = RunChild(child);
+    Outcome outcome{status, ReadFile(err)};
+    fs::remove(err);
     return outcome;
   }
   void ExpectNothingLeft() {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
-    }
-    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+    EXPECT_FALSE(folder.HasTemporaryFile());
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), Earlier);
   }
 
-  fs::path folder;
+  ScratchFolder folder;
 };
 
 TEST_F(FaultTest, DiskFillingWhileWritingIsAFullDisk) {
@@ -88,7 +46,7 @@ TEST_F(FaultTest, DiskFillingWhileWritingIsAFullDisk) {
   for (int i = 0; i < 5000; ++i) start += "FILE" + std::to_string(i) + ".ZIP\r\n";
   WriteFile(folder / "S.DIR", start);
   WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH\r\n");
-  Outcome outcome = Run([] {
+  Outcome outcome = RunProgram([] {
     rlimit limit{64 * 1024, 64 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
   });
@@ -113,14 +71,12 @@ TEST_F(FaultTest, FoldersWhereFilesBelong) {
       {"configuration file", "", "TALVEX.CFG", 4, "Missing Config File TALVEX.CFG\nAborting...\n"},
   };
   for (const Case& c : cases) {
-    fs::remove_all(folder / "S.DIR");
-    fs::remove_all(folder / "M.DIR");
-    fs::remove_all(folder / "TALVEX.CFG");
+    for (const char* name : {"S.DIR", "M.DIR", "TALVEX.CFG"}) fs::remove_all(folder / name);
     WriteFile(folder / "S.DIR", "A\r\n");
     if (!c.config.empty()) WriteFile(folder / "TALVEX.CFG", c.config + "\r\n");
     fs::remove_all(folder / c.folder_name);
     fs::create_directory(folder / c.folder_name);
-    Outcome outcome = Run();
+    Outcome outcome = RunProgram();
     EXPECT_EQ(outcome.status, c.status) << c.name;
     EXPECT_EQ(outcome.err, c.err) << c.name;
     ExpectNothingLeft();
@@ -131,25 +87,25 @@ TEST_F(FaultTest, NewDirectoryThatMayNotBeWritten) {
   if (geteuid() != 0 && geteuid() != Nobody) GTEST_SKIP() << "needs to run as root or nobody";
   WriteFile(folder / "S.DIR", "A\r\n");
   WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH\r\n");
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::owner_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
   struct Case {
     const char* name;
     fs::perms folder_perms;
     fs::perms file_perms;
   };
   const Case cases[] = {
-      {"read-only folder", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                               fs::perms::others_exec,
-       fs::perms::all},
+      {"read-only folder", read_only, fs::perms::all},
       {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::others_read},
   };
   for (const Case& c : cases) {
     fs::permissions(folder / "MASTER.DIR", c.file_perms);
-    fs::permissions(folder, c.folder_perms);
+    fs::permissions(folder.Path(), c.folder_perms);
     // Root may write anything: the run drops to an ordinary user.
-    Outcome outcome = Run([] {
+    Outcome outcome = RunProgram([] {
       if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(126);
     });
-    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder.Path(), fs::perms::all);
     fs::permissions(folder / "MASTER.DIR", fs::perms::all);
     EXPECT_EQ(outcome.status, 1) << c.name << outcome.err;
     EXPECT_EQ(outcome.err, "Error 70 \nUnable to create NewDir file MASTER.DIR\nAborting...\n")

@@ -1,50 +1,21 @@
 // The DIZ import end to end: real ZIP archives made with zip, the shipped GETDIZ.BAT, and the
 // real program.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "support/program.h"
 #include "support/rig.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs a program in `folder` with its output thrown away; returns its exit status.
+// Runs a command in `folder` with its output thrown away; returns its exit status.
 int RunIn(const fs::path& folder, std::vector<std::string> argv) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  Child child;
+  child.folder = folder;
+  child.argv = std::move(argv);
+  return RunChild(child);
 }
 
 class GetDizTest : public ::testing::Test {
@@ -53,13 +24,7 @@ class GetDizTest : public ::testing::Test {
     if (RunIn("/", {"sh", "-c", "command -v zip && command -v unzip"}) != 0) {
       GTEST_SKIP() << "zip or unzip is not installed";
     }
-    char name[] = "/tmp/talvex-getdiz-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder = name;
     fs::copy_file(fs::path(TALVEX_SOURCE_DIR) / "examples" / "GETDIZ.BAT", folder / "GETDIZ.BAT");
-  }
-  void TearDown() override {
-    if (!folder.empty()) fs::remove_all(folder);
   }
   // Makes the archive `zip_name` holding `member` with `text`.
   void MakeZip(const std::string& zip_name, const std::string& member, const std::string& text) {
@@ -71,10 +36,10 @@ class GetDizTest : public ::testing::Test {
   }
   int Talvex(const std::string& config) {
     WriteFile(folder / "TALVEX.CFG", config);
-    return RunIn(folder, {TALVEX_BINARY});
+    return RunIn(folder.Path(), {TALVEX_BINARY});
   }
 
-  fs::path folder;
+  ScratchFolder folder;
 };
 
 TEST_F(GetDizTest, DescriptionsComeFromTheArchives) {

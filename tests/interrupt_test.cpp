@@ -9,25 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "support/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Polls `ready` for up to ten seconds.
 template <typename Ready>
@@ -41,32 +29,21 @@ bool WaitFor(Ready ready) {
 
 class InterruptTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/talvex-interrupt-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    folder = name;
-    WriteFile(folder / "MASTER.DIR", "the earlier new directory\r\n");
-  }
+  void SetUp() override { WriteFile(folder / "MASTER.DIR", "the earlier new directory\r\n"); }
   void TearDown() override {
     if (program > 0) {
       kill(program, SIGKILL);
-      waitpid(program, nullptr, 0);
+      WaitChild(program);
     }
-    fs::remove_all(folder);
   }
   // Starts the program in the folder; its standard input is `input`, its output a file.
   void Start(int input) {
     fs::remove(folder / "transcript");
-    program = fork();
-    if (program == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(127);
-      int out = open("transcript", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(input, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      execl(TALVEX_BINARY, TALVEX_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    Child child;
+    child.folder = folder.Path();
+    child.input = input;
+    child.output = folder / "transcript";
+    program = StartChild(child);
   }
   // Sends `signal_number` and returns the exit status (-1 when it did not end in 10 s).
   int Interrupt(int signal_number) {
@@ -77,15 +54,10 @@ class InterruptTest : public ::testing::Test {
     program = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   }
-  bool TemporaryFileExists() {
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.path().filename().string().ends_with(".tmp")) return true;
-    }
-    return false;
-  }
+  bool TemporaryFileExists() { return folder.HasTemporaryFile(); }
   std::string Transcript() { return ReadFile(folder / "transcript"); }
 
-  fs::path folder;
+  ScratchFolder folder;
   pid_t program = 0;
 };
 
