@@ -52,7 +52,7 @@ void LineReader::Close() {
   file_.reset();
   ended_ = true;
   begin_ = end_ = 0;
-  std::vector<char>().swap(buffer_);
+  buffer_ = ByteBuffer();
 }
 
 // Called only when the buffer has been used up. Returns true when it holds new bytes.

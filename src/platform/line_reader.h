@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/byte_buffer.h"
 #include "platform/file_system.h"
 
 // Reads a text file line by line through a large buffer. A line ends at a line feed, and one
@@ -29,7 +29,7 @@ class LineReader {
   std::unique_ptr<ReadableFile> file_;
   std::string failure_message_;
   std::string file_name_;
-  std::vector<char> buffer_;
+  ByteBuffer buffer_;
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last valid byte in buffer_
   bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)

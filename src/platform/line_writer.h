@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/byte_buffer.h"
 #include "platform/file_system.h"
 
 // Writes lines ended by carriage return and line feed through a large buffer. A write failure
@@ -30,6 +30,6 @@ class LineWriter {
   std::unique_ptr<WritableFile> file_;
   std::string failure_message_;
   std::string file_name_;
-  std::vector<char> buffer_;
+  ByteBuffer buffer_;
   std::size_t used_ = 0;
 };
