@@ -9,17 +9,7 @@
 namespace {
 
 // Every line of `text` as written (CR LF removed).
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return SplitLines(text, "\r\n"); }
 
 TEST(Extremes, LinesOfTenMegabytes) {
   Rig rig;

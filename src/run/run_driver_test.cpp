@@ -9,20 +9,12 @@ namespace {
 const std::string Banner = std::string(BannerLine) + "\n";
 
 // Lines of a transcript.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
+std::vector<std::string> TranscriptLines(const std::string& text) {
+  return SplitLines(text, "\n");
 }
 
 bool HasLine(const std::string& text, const std::string& line) {
-  for (const std::string& l : SplitLines(text)) {
+  for (const std::string& l : TranscriptLines(text)) {
     if (l == line) return true;
   }
   return false;
@@ -62,7 +54,7 @@ TEST_F(RunDriverTest, SummaryShowsEverySettingRow) {
       "",
       "A to abort, anything else runs (run batch)",
   };
-  std::vector<std::string> lines = SplitLines(rig.out);
+  std::vector<std::string> lines = TranscriptLines(rig.out);
   ASSERT_GE(lines.size(), 3 + expected.size());
   EXPECT_EQ(lines[0] + "\n", Banner);
   EXPECT_EQ(lines[2], "");
@@ -96,7 +88,7 @@ TEST_F(RunDriverTest, EveryRunInheritsAndTrailingCommentsMakeOneMoreRun) {
   EXPECT_EQ(rig.File("A.DIR"), CrLf({Rec("X", 76, "UNC")}));
   EXPECT_EQ(rig.File("B.DIR"), CrLf({Rec("X", 76, "UNC")}));
   // Three runs: the titles accumulate and are shown one per line.
-  std::vector<std::string> lines = SplitLines(rig.out);
+  std::vector<std::string> lines = TranscriptLines(rig.out);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "One"), 3);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Two"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "A to abort, anything else runs (run batch)"),

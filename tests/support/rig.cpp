@@ -18,6 +18,18 @@ int Rig::Run(const std::string& command_line) {
   return status;
 }
 
+std::vector<std::string> SplitLines(const std::string& text, const std::string& line_end) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(line_end, start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + line_end.size();
+  }
+  return lines;
+}
+
 std::string CrLf(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

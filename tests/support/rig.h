@@ -73,6 +73,9 @@ class Rig {
   std::vector<std::string> screen;  // the 25 rows at the end
 };
 
+// The lines of `text`, each ended by `line_end` (a last line may lack it).
+std::vector<std::string> SplitLines(const std::string& text, const std::string& line_end);
+
 // Lines joined with CR LF after each, as the program writes files.
 std::string CrLf(std::initializer_list<std::string> lines);
 // `text` filled with blanks (or cut) to `length` characters, then `tail` at its end.
