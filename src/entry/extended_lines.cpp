@@ -14,8 +14,9 @@ void UnfoldExtLines(std::string& StartLine, ExtLines& StartExt, bool ExtendedBef
 
   StartExt.Clear();
   for (int k = 1; k <= kept; ++k) {
-    // With extended lines before the name the list holds the farthest text first.
-    long j = ExtendedBeforeName ? pieces - k + 1 : k;
+    // The pieces kept are the nearest ones; with extended lines before the name the list
+    // holds them farthest first.
+    long j = ExtendedBeforeName ? kept - k + 1 : k;
     std::size_t from =
         entry_length + FoldMark.size() + static_cast<std::size_t>(j - 1) * piece_step;
     std::string_view line(StartLine);

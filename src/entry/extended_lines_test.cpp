@@ -53,7 +53,8 @@ TEST(ExtendedLines, UnfoldKeepsAtMost23Pieces) {
   line = folded;
   UnfoldExtLines(line, ext, true);
   EXPECT_EQ(ext.Count(), 23);
-  EXPECT_EQ(ext[1], "N") << "the farthest piece (the 40th) comes first";
+  EXPECT_EQ(ext[1], "W") << "the farthest piece kept (the 23rd) comes first";
+  EXPECT_EQ(ext[23], "A") << "the nearest piece is kept";
 }
 
 TEST(ExtendedLines, FoldPutsTheNearestTextFirstAndRoundTrips) {
