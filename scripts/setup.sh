@@ -12,6 +12,8 @@ command -v tmux >/dev/null || need+=(tmux)
 command -v zip >/dev/null || need+=(zip)
 command -v unzip >/dev/null || need+=(unzip)
 command -v script >/dev/null || need+=(bsdutils)
+command -v groff >/dev/null || need+=(groff-base)
+command -v dpkg-deb >/dev/null || need+=(dpkg)
 # The fuzz targets: clang with libFuzzer.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
