@@ -173,7 +173,9 @@ class TmuxScreen : public ::testing::Test {
   void Start(const std::string& arguments) {
     const std::string script = "cd " + Quote(folder_ / "work") + " || exit 99\n" +
                                "unset LC_ALL LC_CTYPE LANGUAGE\n"
-                               "export LANG=C.UTF-8 TERM=screen\n" +
+                               "export LANG=C.UTF-8 TERM=screen\n"
+                               // The wrapper outlives a Ctrl-C so that it records the status.
+                               "trap : INT\n" +
                                Quote(TALVEX_BINARY) + " " + arguments + "\n" +
                                "echo $? > ../status.new\n"
                                "mv ../status.new ../status\n"
@@ -371,6 +373,30 @@ TEST_F(TmuxScreen, ReplyLowerCaseAEndsWithoutCreatingTheNewDirectory) {
   }
   EXPECT_EQ(done.cursor_row, reply_row + 1) << done.Dump();
   EXPECT_EQ(done.cursor_column, 1) << done.Dump();
+}
+
+// Ctrl-C at the prompt ends the program with status 130, leaves no new directory, and leaves
+// the terminal sane: the cursor shown, on a free row below everything drawn.
+TEST_F(TmuxScreen, CtrlCLeavesTheTerminalSane) {
+  WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
+  WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
+  Start("T.CFG");
+
+  const Screen asked = WaitForPrompt();
+  const int prompt = asked.FindRow(Prompt);
+  ASSERT_NE(prompt, 0) << asked.Dump();
+  ASSERT_EQ(Tmux("send-keys -t t C-c").status, 0);
+  const std::optional<int> status = WaitForStatus();
+  ASSERT_TRUE(status.has_value()) << "the program did not end\n" << Capture().Dump();
+  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(folder_.Listing("work"), "S.DIR T.CFG");
+
+  const Screen done = WaitForFinalCursor(ScreenRows, 1);
+  EXPECT_EQ(done.cursor_row, ScreenRows) << done.Dump();
+  EXPECT_EQ(done.cursor_column, 1) << done.Dump();
+  EXPECT_EQ(done.Row(ScreenRows), "") << done.Dump();
+  EXPECT_NE(done.FindRow(Prompt), 0) << "the drawn screen stays in view\n" << done.Dump();
+  EXPECT_EQ(Tmux("display -p -t t " + Quote("#{cursor_flag}")).out, "1\n") << "cursor hidden";
 }
 
 // A missing start directory: the report stands on rows 22 to 24, whatever was printed before.

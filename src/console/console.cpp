@@ -104,6 +104,10 @@ void Console::EndAbortReport() {
   if (renderer_ != nullptr) renderer_->AbortReportEnds();
 }
 
+void Console::Disturbed() {
+  if (renderer_ != nullptr) renderer_->Disturbed();
+}
+
 void Console::Refresh() {
   if (renderer_ != nullptr) renderer_->Refresh(*this);
 }

@@ -32,6 +32,8 @@ class Console {
   void EndAbortReport();
   // Brings the renderer up to date now (before the keyboard is read and at the end).
   void Refresh();
+  // The screen may have been written behind the model's back: the next refresh redraws all.
+  void Disturbed();
 
   int CursorRow() const { return cursor_row_; }
   int CursorColumn() const { return cursor_column_; }

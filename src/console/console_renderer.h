@@ -18,6 +18,9 @@ class ConsoleRenderer {
   virtual void BottomCleared() = 0;
   // The keyboard reply, placed in the model as typed.
   virtual void ReplyPlaced(std::string_view reply) = 0;
+  // Something else may have written to the screen (the echo of an interrupt key): the next
+  // redraw cannot trust what was drawn before.
+  virtual void Disturbed() {}
   virtual void AbortReportBegins() = 0;
   virtual void AbortReportEnds() = 0;
   // Show the model now (before the keyboard is read, at the end of the program).

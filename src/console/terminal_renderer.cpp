@@ -42,6 +42,10 @@ void TerminalRenderer::RowChanged(int row) {
 
 void TerminalRenderer::ReplyPlaced(std::string_view /*reply*/) {
   // The terminal echoed the reply itself, and its Enter may have scrolled the window.
+  Disturbed();
+}
+
+void TerminalRenderer::Disturbed() {
   shown_valid_ = false;
   dirty_rows_ = kAllRows;
 }

@@ -34,6 +34,7 @@ class TerminalRenderer final : public ConsoleRenderer {
   void Scrolled() override { dirty_rows_ = kAllRows; }
   void BottomCleared() override {}
   void ReplyPlaced(std::string_view reply) override;
+  void Disturbed() override;
   void AbortReportBegins() override {}
   void AbortReportEnds() override {}
   void Refresh(const Console& console) override;

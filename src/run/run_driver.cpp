@@ -83,8 +83,10 @@ int RunDriver::Main(const std::string& command_line) {
     CloseRunFiles();
     writer_.Discard();
     // The cursor goes below everything drawn, where the shell's prompt comes next. A line end
-    // shown at a place moves it there without a line in the plain transcript.
+    // shown at a place moves it there without a line in the plain transcript. The terminal
+    // may have echoed the interrupt key, so the screen is drawn anew.
     console_.ShowAt(Console::Rows, 1, "\n");
+    console_.Disturbed();
     return ExitStatus::InterruptedBy + interrupted.Signal;
   }
   config_.Close();
