@@ -62,11 +62,7 @@ int RunDriver::Main(const std::string& command_line) {
   std::unique_ptr<ReadableFile> file;
   if (platform_.files.OpenForReading(config_name_, &file) != 0) {
     console_.PrintLine();
-    console_.BeginAbortReport();
-    console_.PrintLine("Missing Config File " + config_name_);
-    console_.PrintLine("Aborting...");
-    console_.EndAbortReport();
-    return ExitStatus::MissingConfig;
+    return AbortReport({"Missing Config File " + config_name_}, ExitStatus::MissingConfig);
   }
   config_.Open(
       std::make_unique<LineReader>(std::move(file), "Unable to read Config file ", config_name_),
