@@ -35,15 +35,7 @@ work="$build/data-$entries"
 mkdir -p "$work"
 cd "$work"
 "$build/gen_dirs" MASTER.DIR UPLOADS.LST "$entries" "$uploads"
-cat >TALVEX.CFG <<'EOF'
-/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=NEWMAST.DIR
-/STARTNAMEAT=1 /STARTSIZEAT=13 /STARTDATEAT=25 /STARTDESCAT=35
-/ADDDATE=06-15-90
-/ADDDESC=Uploaded this week:
-/REPLACECAT=UNCNEW
-/BATCH
-/RUN
-EOF
+cp "$root/bench/TALVEX.CFG" TALVEX.CFG
 
 if perf stat -e instructions true 2>&1 | grep -q '[0-9] *instructions'; then
   echo "Profiling with perf ..."

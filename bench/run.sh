@@ -69,17 +69,7 @@ make_data() {
   fi
   # The upload listing: name in 1, extension in 10, size ending in 23, date in 25, text in 35.
   # /ADDDATE= gives every upload the same date key, in the middle of the master's range.
-  cat >"$dir/TALVEX.CFG" <<'EOF'
-* Benchmark: convert the upload listing and merge it into the master in date order.
-/TITLE=Benchmark merge of the week's uploads
-/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=NEWMAST.DIR
-/STARTNAMEAT=1 /STARTSIZEAT=13 /STARTDATEAT=25 /STARTDESCAT=35
-/ADDDATE=06-15-90
-/ADDDESC=Uploaded this week:
-/REPLACECAT=UNCNEW
-/BATCH
-/RUN
-EOF
+  cp "$root/bench/TALVEX.CFG" "$dir/TALVEX.CFG"
 }
 
 data="$build/data/$entries-$uploads-$seed"
