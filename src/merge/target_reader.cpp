@@ -111,8 +111,6 @@ void TargetReader::EmitTargetExt() {
   TargetExt.Clear();
 }
 
-void TargetReader::WriteLeftoverExt() { EmitTargetExt(); }
-
 void TargetReader::Close() {
   if (file_) file_->Close();
   file_.reset();

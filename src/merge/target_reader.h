@@ -28,10 +28,9 @@ class TargetReader : public MergeInput {
   // Writes TargetLine with the gathered extended lines (before it in date order, after it in
   // name order).
   void EmitTargetEntry();
+  // Writes the gathered extended lines and empties them. Called once more after the merge for
+  // the lines that no entry followed at the end of the target, so that none is lost.
   void EmitTargetExt();
-  // Extended lines that no entry followed at the end of the target: written at the very end of
-  // the new directory, so that no line of the target is lost.
-  void WriteLeftoverExt();
   void Close();
 
   void NextEntry() override { NextTargetEntry(); }

@@ -24,7 +24,7 @@ class TargetReaderTest : public ::testing::Test {
       keys.push_back(reader.TargetKey);
       reader.EmitTargetEntry();
     }
-    reader.WriteLeftoverExt();
+    reader.EmitTargetExt();
     return keys;
   }
 

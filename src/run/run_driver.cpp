@@ -101,7 +101,7 @@ int RunDriver::PerformRun() {
   merge_.FirstReads();
   WriteHeaderLine();
   merge_.MergeInputs();
-  target_.WriteLeftoverExt();
+  target_.EmitTargetExt();  // extended lines that no target entry followed
   EndRun();
   return ExitStatus::Normal;
 }
