@@ -255,6 +255,20 @@ class TmuxScreen : public ::testing::Test {
     ASSERT_EQ(sent.status, 0) << sent.out;
   }
 
+  // Starts a run of one entry that asks for confirmation, waits for the prompt, answers with
+  // `answer` and returns the exit status (none when the program does not end in time).
+  std::optional<int> AnswerPrompt(const std::function<void()>& answer) {
+    WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
+    WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
+    Start("T.CFG");
+    const Screen asked = WaitForPrompt();
+    EXPECT_NE(asked.FindRow(Prompt), 0) << asked.Dump();
+    answer();
+    const std::optional<int> status = WaitForStatus();
+    EXPECT_TRUE(status.has_value()) << "the program did not end\n" << Capture().Dump();
+    return status;
+  }
+
   TestFolder folder_;
   std::string socket_;
   std::string socket_path_;
@@ -331,18 +345,9 @@ TEST_F(TmuxScreen, ConfirmedRunShowsSummaryAboveThePromptAndCompletes) {
 
 // The reply "A" ends the program: an earlier file of the new directory's name stays as it was.
 TEST_F(TmuxScreen, ReplyAKeepsAnEarlierNewDirectoryUnchanged) {
-  WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
-  WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
   const std::string earlier = "an earlier new directory\r\n";
   WriteWork("N.DIR", earlier);
-  Start("T.CFG");
-
-  const Screen asked = WaitForPrompt();
-  ASSERT_NE(asked.FindRow(Prompt), 0) << asked.Dump();
-  Reply("A");
-  const std::optional<int> status = WaitForStatus();
-  ASSERT_TRUE(status.has_value()) << "the program did not end\n" << Capture().Dump();
-  EXPECT_EQ(*status, 3);
+  EXPECT_EQ(AnswerPrompt([this] { Reply("A"); }), 3);
   EXPECT_EQ(ReadWork("N.DIR"), earlier);
   EXPECT_EQ(folder_.Listing("work"), "N.DIR S.DIR T.CFG");
 }
@@ -350,17 +355,7 @@ TEST_F(TmuxScreen, ReplyAKeepsAnEarlierNewDirectoryUnchanged) {
 // The reply "a" (either case) ends the program at once, without a message, and no new directory
 // is left behind.
 TEST_F(TmuxScreen, ReplyLowerCaseAEndsWithoutCreatingTheNewDirectory) {
-  WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
-  WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
-  Start("T.CFG");
-
-  const Screen asked = WaitForPrompt();
-  const int prompt = asked.FindRow(Prompt);
-  ASSERT_NE(prompt, 0) << asked.Dump();
-  Reply("a");
-  const std::optional<int> status = WaitForStatus();
-  ASSERT_TRUE(status.has_value()) << "the program did not end\n" << Capture().Dump();
-  EXPECT_EQ(*status, 3);
+  EXPECT_EQ(AnswerPrompt([this] { Reply("a"); }), 3);
   EXPECT_EQ(folder_.Listing("work"), "S.DIR T.CFG");
 
   // The reply's line end moved the cursor to the start of the next row and nothing followed.
@@ -378,17 +373,7 @@ TEST_F(TmuxScreen, ReplyLowerCaseAEndsWithoutCreatingTheNewDirectory) {
 // Ctrl-C at the prompt ends the program with status 130, leaves no new directory, and leaves
 // the terminal sane: the cursor shown, on a free row below everything drawn.
 TEST_F(TmuxScreen, CtrlCLeavesTheTerminalSane) {
-  WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
-  WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
-  Start("T.CFG");
-
-  const Screen asked = WaitForPrompt();
-  const int prompt = asked.FindRow(Prompt);
-  ASSERT_NE(prompt, 0) << asked.Dump();
-  ASSERT_EQ(Tmux("send-keys -t t C-c").status, 0);
-  const std::optional<int> status = WaitForStatus();
-  ASSERT_TRUE(status.has_value()) << "the program did not end\n" << Capture().Dump();
-  EXPECT_EQ(*status, 130);
+  EXPECT_EQ(AnswerPrompt([this] { ASSERT_EQ(Tmux("send-keys -t t C-c").status, 0); }), 130);
   EXPECT_EQ(folder_.Listing("work"), "S.DIR T.CFG");
 
   const Screen done = WaitForFinalCursor(ScreenRows, 1);
