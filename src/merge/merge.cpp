@@ -1,37 +1,30 @@
 #include "merge/merge.h"
 
-namespace {
-
-bool Less(const MergeInput& a, const MergeInput& b) {
-  if (a.Exhausted()) return false;
-  return b.Exhausted() || a.Key() < b.Key();
-}
-
-bool Equal(const MergeInput& a, const MergeInput& b) {
-  if (a.Exhausted() || b.Exhausted()) return a.Exhausted() == b.Exhausted();
-  return a.Key() == b.Key();
-}
-
-}  // namespace
-
 void Merge::FirstReads() {
   start_.NextEntry();
   if (!target_.Exhausted()) target_.NextEntry();
 }
 
 void Merge::MergeInputs() {
-  while (!target_.Exhausted() || !start_.Exhausted()) {
-    while (Less(target_, start_)) {
-      target_.EmitEntry();
-      target_.NextEntry();
-    }
-    while (Less(start_, target_)) {
-      start_.EmitEntry();
-      start_.NextEntry();
-    }
-    while (!start_.Exhausted() && Equal(target_, start_)) {
-      start_.EmitEntry();
-      start_.NextEntry();
-    }
+  // The keys are the inputs' own strings, so they are read in place after every step.
+  const std::string& start_key = start_.Key();
+  const std::string& target_key = target_.Key();
+  bool start_done = start_.Exhausted();
+  bool target_done = target_.Exhausted();
+  auto write_start = [&] {
+    start_.EmitEntry();
+    start_.NextEntry();
+    start_done = start_.Exhausted();
+  };
+  auto write_target = [&] {
+    target_.EmitEntry();
+    target_.NextEntry();
+    target_done = target_.Exhausted();
+  };
+  // An exhausted input sorts after every key.
+  while (!target_done || !start_done) {
+    while (!target_done && (start_done || target_key < start_key)) write_target();
+    while (!start_done && (target_done || start_key < target_key)) write_start();
+    while (!start_done && !target_done && start_key == target_key) write_start();
   }
 }

@@ -11,6 +11,7 @@ class MergeInput {
   virtual void NextEntry() = 0;
   virtual void EmitEntry() = 0;
   virtual bool Exhausted() const = 0;
+  // The key of the current entry: a string the input keeps for good and updates in place.
   virtual const std::string& Key() const = 0;
 };
 

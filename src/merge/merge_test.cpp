@@ -14,12 +14,13 @@ class FakeInput : public MergeInput {
   void NextEntry() override {
     ++reads_;
     ++at_;
+    if (!Exhausted()) key_ = keys_[static_cast<std::size_t>(at_)];
   }
-  void EmitEntry() override { log_.push_back(side_ + keys_[static_cast<std::size_t>(at_)]); }
+  void EmitEntry() override { log_.push_back(side_ + key_); }
   bool Exhausted() const override {
     return reads_ == 0 ? keys_.empty() : at_ >= static_cast<int>(keys_.size());
   }
-  const std::string& Key() const override { return keys_[static_cast<std::size_t>(at_)]; }
+  const std::string& Key() const override { return key_; }
   int reads_ = 0;
 
  private:
@@ -27,6 +28,7 @@ class FakeInput : public MergeInput {
   std::vector<std::string> keys_;
   std::vector<std::string>& log_;
   int at_ = -1;
+  std::string key_;  // updated in place, as the readers do
 };
 
 struct MergeCase {
