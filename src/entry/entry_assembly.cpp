@@ -16,8 +16,9 @@ EntryAssembler::EntryAssembler(const RunSettings& settings, RunState& state, Con
 
 bool EntryAssembler::NameIsValid() const {
   std::string_view name = FieldAt(reader_.StartLine, settings_.StartNameAt, Ekd::NameLength);
+  static constexpr ByteSet bad_chars(BadNameChars);
   if (!name.empty() && name[0] == '.') return false;
-  return name.find_first_of(BadNameChars) == std::string_view::npos;
+  return !bad_chars.AnyOf(name);
 }
 
 void EntryAssembler::Exclude(long long& count) {
@@ -78,10 +79,10 @@ void EntryAssembler::FinishStartLine() {
     WriteField(out, state_.CatPos,
                std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
   } else {
-    code_cell_.assign(",");
-    code_cell_.append(out, out.size() - Ekd::CategoryLength, Ekd::CategoryLength);
-    code_cell_.push_back(',');
-    std::size_t found = settings_.OldCatList.find(code_cell_);
+    // The code framed by commas, as the cells of the list hold it.
+    const char* code = out.data() + out.size() - Ekd::CategoryLength;
+    const char cell[] = {',', code[0], code[1], code[2], ','};
+    std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
     if (found != std::string::npos) {
       WriteField(out, state_.CatPos,
                  std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));

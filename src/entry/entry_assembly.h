@@ -34,5 +34,4 @@ class EntryAssembler {
   DizImport& diz_;
   CategoryCode category_;
   std::string entry_line_;  // the entry's record, set aside while extended lines are written
-  std::string code_cell_;   // ",XYZ," looked up in OldCatList
 };

@@ -1,7 +1,6 @@
 #include "run/text_fields.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 void TrimBlanks(std::string& text) {
@@ -24,24 +23,24 @@ void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
 
 void BlanksToZeros(std::string& text) { std::replace(text.begin(), text.end(), ' ', '0'); }
 
-int SplitRuns(std::string_view set, std::string_view text, std::string_view* pieces, int room) {
-  std::array<bool, 256> in_set{};
-  for (char c : set) in_set[static_cast<unsigned char>(c)] = true;
-  auto is_set = [&](char c) { return in_set[static_cast<unsigned char>(c)]; };
+int SplitRuns(const ByteSet& in_set, std::string_view text, std::string_view* pieces, int room) {
   int count = 0;
   std::size_t at = 0;
   while (count < room) {
-    while (at < text.size() && !is_set(text[at])) ++at;
+    while (at < text.size() && !in_set.Has(text[at])) ++at;
     if (at == text.size()) break;
     std::size_t first = at;
-    while (at < text.size() && is_set(text[at])) ++at;
+    while (at < text.size() && in_set.Has(text[at])) ++at;
     pieces[count++] = text.substr(first, at - first);
   }
   return count;
 }
 
-bool AllCharsInSet(std::string_view text, std::string_view set) {
-  return text.find_first_not_of(set) == std::string_view::npos;
+bool AllCharsInSet(std::string_view text, const ByteSet& in_set) {
+  for (char c : text) {
+    if (!in_set.Has(c)) return false;
+  }
+  return true;
 }
 
 void UpperCase(std::string& text) {

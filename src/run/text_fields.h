@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,33 @@ void StripTrailing(std::string& text, char character);
 void RemoveBlanks(std::string& text);
 // Replaces every blank by "0".
 void BlanksToZeros(std::string& text);
+// A set of bytes as 256 bits: a test costs a shift and a mask whatever the set's size, and a
+// set written in the code is built when the program is compiled.
+class ByteSet {
+ public:
+  constexpr explicit ByteSet(std::string_view members) {
+    for (char c : members) bits_[Unsigned(c) >> 6] |= std::uint64_t{1} << (Unsigned(c) & 63);
+  }
+  constexpr bool Has(char c) const { return (bits_[Unsigned(c) >> 6] >> (Unsigned(c) & 63)) & 1; }
+  // True when some byte of `text` is in the set.
+  constexpr bool AnyOf(std::string_view text) const {
+    for (char c : text) {
+      if (Has(c)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr unsigned Unsigned(char c) { return static_cast<unsigned char>(c); }
+  std::uint64_t bits_[4] = {};
+};
+
 // Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..] (views
 // into `text`), at most `room` of them: the text is read no further once the room is full, so
 // further runs are dropped. Returns the number stored; pieces past it keep what they held.
-int SplitRuns(std::string_view set, std::string_view text, std::string_view* pieces, int room);
+int SplitRuns(const ByteSet& set, std::string_view text, std::string_view* pieces, int room);
 // True when every character of `text` occurs in `set` (true for an empty text).
-bool AllCharsInSet(std::string_view text, std::string_view set);
+bool AllCharsInSet(std::string_view text, const ByteSet& set);
 
 // Upper-cases the bytes a..z and nothing else.
 void UpperCase(std::string& text);

@@ -54,7 +54,7 @@ TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
   };
   for (const Case& c : cases) {
     std::string_view pieces[6] = {"old", "old", "old", "old", "old", "old"};
-    int count = SplitRuns("0123456789", c.text, pieces, 6);
+    int count = SplitRuns(ByteSet("0123456789"), c.text, pieces, 6);
     ASSERT_EQ(count, static_cast<int>(c.pieces.size())) << c.text;
     for (int i = 0; i < count; ++i) EXPECT_EQ(pieces[i], c.pieces[i]) << c.text;
     for (int i = count; i < 6; ++i) EXPECT_EQ(pieces[i], "old") << "places past the count stay";
@@ -63,14 +63,14 @@ TEST(TextFields, SplitRunsStoresDigitRunsInOrder) {
 
 TEST(TextFields, SplitRunsNeverWritesPastItsRoom) {
   std::string_view pieces[3];
-  EXPECT_EQ(SplitRuns("0123456789", "1 2 3 4 5 6", pieces, 3), 3);
+  EXPECT_EQ(SplitRuns(ByteSet("0123456789"), "1 2 3 4 5 6", pieces, 3), 3);
   EXPECT_EQ(pieces[2], "3");
 }
 
 TEST(TextFields, AllCharsInSet) {
-  EXPECT_TRUE(AllCharsInSet("1,234", "0123456789,"));
-  EXPECT_FALSE(AllCharsInSet("1.234", "0123456789,"));
-  EXPECT_TRUE(AllCharsInSet("", "0123456789,"));
+  EXPECT_TRUE(AllCharsInSet("1,234", ByteSet("0123456789,")));
+  EXPECT_FALSE(AllCharsInSet("1.234", ByteSet("0123456789,")));
+  EXPECT_TRUE(AllCharsInSet("", ByteSet("0123456789,")));
 }
 
 TEST(TextFields, FieldsKeepTheRecordLength) {
@@ -88,6 +88,21 @@ TEST(TextFields, FieldsKeepTheRecordLength) {
   EXPECT_EQ(text, "AB  ");
   FitTo(text, 1);
   EXPECT_EQ(text, "A");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFields, ByteSetHoldsExactlyItsMembers) {
+  constexpr ByteSet set(std::string_view("\x00\x3f\x40\x7f\x80\xff/", 7));
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool member = byte == 0x00 || byte == 0x3f || byte == 0x40 || byte == 0x7f ||
+                        byte == 0x80 || byte == 0xff || byte == '/';
+    EXPECT_EQ(set.Has(static_cast<char>(byte)), member) << byte;
+  }
+  EXPECT_TRUE(set.AnyOf("abc/"));
+  EXPECT_FALSE(set.AnyOf("abc"));
 }
 
 }  // namespace

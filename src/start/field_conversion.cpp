@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::string_view kDigits = "0123456789";
-constexpr std::string_view kSizeChars = "0123456789,";
+constexpr ByteSet kDigits("0123456789");
+constexpr ByteSet kSizeChars("0123456789,");
 
 constexpr std::size_t kNameLength = 13;
 // A size text is cut before its first blank, and then to at most this many characters.
