@@ -49,6 +49,30 @@ bool HasLineEnd(std::string_view text) {
   return false;
 }
 
+// Copies a text of 4 to 16 bytes that holds no line end to `cells` as two words, the first and
+// the last (which may overlap), tested as they are loaded. Returns false, copying nothing, for
+// any other text.
+template <typename Word>
+bool CopyWords(char* cells, std::string_view text) {
+  Word first;
+  Word last;
+  std::memcpy(&first, text.data(), sizeof first);
+  std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+  if (WordHasByte(first, '\r') || WordHasByte(first, '\n') || WordHasByte(last, '\r') ||
+      WordHasByte(last, '\n')) {
+    return false;
+  }
+  std::memcpy(cells, &first, sizeof first);
+  std::memcpy(cells + text.size() - sizeof last, &last, sizeof last);
+  return true;
+}
+
+bool CopyShortValue(char* cells, std::string_view text) {
+  if (text.size() >= 8 && text.size() <= 16) return CopyWords<uint64_t>(cells, text);
+  if (text.size() >= 4 && text.size() < 8) return CopyWords<uint32_t>(cells, text);
+  return false;
+}
+
 }  // namespace
 
 Console::Console(ConsoleRenderer* renderer) : renderer_(renderer) {
@@ -68,12 +92,17 @@ void Console::ShowAt(int row, int column, std::string_view text) {
   cursor_column_ = std::clamp(column, 1, Columns);
   // Progress values are shown for every line of a directory: the common case, a text that
   // stays within its row, is copied straight into the row.
-  if (text.size() <= static_cast<size_t>(Columns - cursor_column_) && !HasLineEnd(text)) {
-    if (!text.empty()) {
-      std::memcpy(&cells_[cursor_row_ - 1][cursor_column_ - 1], text.data(), text.size());
-      cursor_column_ += static_cast<int>(text.size());
-      Changed(cursor_row_);
-    }
+  const bool fits = text.size() <= static_cast<size_t>(Columns - cursor_column_);
+  char* cells = &cells_[cursor_row_ - 1][cursor_column_ - 1];
+  bool copied = fits && CopyShortValue(cells, text);
+  if (!copied && fits && !HasLineEnd(text)) {
+    // An empty view may carry a null pointer, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(cells, text.data(), text.size());
+    copied = true;
+  }
+  if (copied) {
+    cursor_column_ += static_cast<int>(text.size());
+    Changed(cursor_row_);
   } else {
     Place(text, false);
   }

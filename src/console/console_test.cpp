@@ -306,9 +306,12 @@ TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
         EXPECT_EQ(console.CursorColumn(), static_cast<int>(length - at)) << length << " " << at;
       }
       Console console;
-      console.ShowAt(5, 1, std::string(length, '\x0c'));
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i);
+      console.ShowAt(5, 3, text);
       EXPECT_EQ(console.CursorRow(), 5);
-      EXPECT_EQ(console.CursorColumn(), static_cast<int>(length + 1));
+      EXPECT_EQ(console.CursorColumn(), static_cast<int>(length + 3));
+      EXPECT_EQ(console.RowText(5), "  " + text + std::string(78 - length, ' ')) << length;
     }
   }
 }
