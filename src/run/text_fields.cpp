@@ -48,20 +48,3 @@ void UpperCase(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
 }
-
-void FitTo(std::string& text, std::size_t length) { text.resize(length, ' '); }
-
-void WriteField(std::string& record, int column, std::string_view field) {
-  if (column < 1) return;
-  std::size_t start = static_cast<std::size_t>(column) - 1;
-  if (start >= record.size()) return;
-  std::size_t count = std::min(field.size(), record.size() - start);
-  if (count > 0) std::memcpy(record.data() + start, field.data(), count);
-}
-
-std::string_view FieldAt(std::string_view line, int column, std::size_t length) {
-  if (column < 1) return {};
-  std::size_t start = static_cast<std::size_t>(column) - 1;
-  if (start >= line.size()) return {};
-  return line.substr(start, length);
-}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,11 +47,26 @@ bool AllCharsInSet(std::string_view text, const ByteSet& set);
 
 // Upper-cases the bytes a..z and nothing else.
 void UpperCase(std::string& text);
+// The three below run for every line of a directory, so they are defined here to be inlined.
+
 // `text` cut or filled with blanks on the right to `length` characters.
-void FitTo(std::string& text, std::size_t length);
+inline void FitTo(std::string& text, std::size_t length) { text.resize(length, ' '); }
+
 // Writes `field` into `record` from 1-based `column`, never changing the record's length:
 // what would run past its end is cut. A column below 1 writes nothing.
-void WriteField(std::string& record, int column, std::string_view field);
+inline void WriteField(std::string& record, int column, std::string_view field) {
+  if (column < 1) return;
+  const std::size_t start = static_cast<std::size_t>(column) - 1;
+  if (start >= record.size()) return;
+  const std::size_t count = std::min(field.size(), record.size() - start);
+  if (count > 0) std::memcpy(record.data() + start, field.data(), count);
+}
+
 // The up to `length` characters of `line` from 1-based `column` (fewer at the end, none when
 // the column lies past the end or below 1).
-std::string_view FieldAt(std::string_view line, int column, std::size_t length);
+inline std::string_view FieldAt(std::string_view line, int column, std::size_t length) {
+  if (column < 1) return {};
+  const std::size_t start = static_cast<std::size_t>(column) - 1;
+  if (start >= line.size()) return {};
+  return line.substr(start, length);
+}
