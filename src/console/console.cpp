@@ -58,8 +58,13 @@ bool CopyWords(char* cells, std::string_view text) {
   Word last;
   std::memcpy(&first, text.data(), sizeof first);
   std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
-  if (WordHasByte(first, '\r') || WordHasByte(first, '\n') || WordHasByte(last, '\r') ||
-      WordHasByte(last, '\n')) {
+  // Values are mostly printable: one test for any byte below 14 rules out both line ends.
+  constexpr Word ones = static_cast<Word>(~Word{0}) / 0xff;
+  constexpr Word below_14 = ones * 14;
+  constexpr Word highs = ones * 0x80;
+  const bool low_bytes = (((first - below_14) & ~first) | ((last - below_14) & ~last)) & highs;
+  if (low_bytes && (WordHasByte(first, '\r') || WordHasByte(first, '\n') ||
+                    WordHasByte(last, '\r') || WordHasByte(last, '\n'))) {
     return false;
   }
   std::memcpy(cells, &first, sizeof first);

@@ -312,6 +312,13 @@ TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
       EXPECT_EQ(console.CursorRow(), 5);
       EXPECT_EQ(console.CursorColumn(), static_cast<int>(length + 3));
       EXPECT_EQ(console.RowText(5), "  " + text + std::string(78 - length, ' ')) << length;
+      // Control bytes other than the two line ends are placed like any other.
+      std::string low(length, '\x0c');
+      low[length / 2] = '\0';
+      low[length - 1] = '\x0b';
+      console.ShowAt(6, 1, low);
+      EXPECT_EQ(console.CursorRow(), 6);
+      EXPECT_EQ(console.RowText(6), low + std::string(80 - length, ' ')) << length;
     }
   }
 }
