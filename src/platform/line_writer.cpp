@@ -23,25 +23,20 @@ LineWriter::LineWriter(std::unique_ptr<WritableFile> file, std::string failure_m
 
 LineWriter::~LineWriter() { Discard(); }
 
-void LineWriter::WriteLine(std::string_view record, std::string_view tail) {
+void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tail) {
   assert(file_ != nullptr && "WriteLine after Commit or Discard");
   const std::size_t length = record.size() + tail.size() + kLineEnd.size();
-  if (length > buffer_.size() - used_) {
-    // The buffer is written out only between lines, so no line is split over two writes.
-    Flush();
-    if (length > buffer_.size()) {
-      std::string line;
-      line.reserve(length);
-      line.append(record).append(tail).append(kLineEnd);
-      int error = 0;
-      if (!file_->Write(line.data(), line.size(), &error)) Fail(error);
-      return;
-    }
+  // The buffer is written out only between lines, so no line is split over two writes.
+  Flush();
+  if (length > buffer_.size()) {
+    std::string line;
+    line.reserve(length);
+    line.append(record).append(tail).append(kLineEnd);
+    int error = 0;
+    if (!file_->Write(line.data(), line.size(), &error)) Fail(error);
+    return;
   }
-  Append(record);
-  Append(tail);
-  buffer_[used_++] = '\r';
-  buffer_[used_++] = '\n';
+  WriteLine(record, tail);
 }
 
 void LineWriter::Commit() {
@@ -57,13 +52,6 @@ void LineWriter::Discard() {
   if (file_ == nullptr) return;
   file_->Discard();
   file_.reset();
-}
-
-void LineWriter::Append(std::string_view bytes) {
-  // An empty view may carry a null pointer, which memcpy must not be given.
-  if (bytes.empty()) return;
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
 }
 
 void LineWriter::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,14 +17,28 @@ class LineWriter {
   ~LineWriter();  // discards the file unless Commit ran
 
   // Writes `record` followed by `tail` and CR LF as one line.
-  void WriteLine(std::string_view record, std::string_view tail);
+  void WriteLine(std::string_view record, std::string_view tail) {
+    // Every line of a directory comes here: the common case, room in the buffer, is inline.
+    if (record.size() + tail.size() + 2 > buffer_.size() - used_)
+      return WriteLineFlushing(record, tail);
+    Append(record);
+    Append(tail);
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+  }
   // Flushes the buffer and puts the file in place under its name.
   void Commit();
   // Throws away the file: an earlier file of its name stays as it was.
   void Discard();
 
  private:
-  void Append(std::string_view bytes);
+  void WriteLineFlushing(std::string_view record, std::string_view tail);
+  void Append(std::string_view bytes) {
+    // An empty view may carry a null pointer, which memcpy must not be given.
+    if (bytes.empty()) return;
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
   void Flush();
   [[noreturn]] void Fail(int error);
 
