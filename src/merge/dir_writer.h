@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "merge/ekd_layout.h"
 #include "platform/line_writer.h"
 #include "run/run_state.h"
 
@@ -16,7 +17,11 @@ class DirWriter {
   void Begin(std::unique_ptr<LineWriter> file);
   void WriteDirLine() { WriteRecord(state_.OutLine); }
   // Writes `record`, which is already LineLen characters, as WriteDirLine writes OutLine.
-  void WriteRecord(std::string_view record);
+  void WriteRecord(std::string_view record) {
+    file_->WriteLine(record, state_.FoldedText);
+    console_.ShowAt(state_.WrittenNamePos.Row, state_.WrittenNamePos.Column,
+                    record.substr(0, Ekd::NameLength));
+  }
   // Puts the finished new directory in place.
   void Commit();
   // Throws away the new directory of a run that does not end normally.
