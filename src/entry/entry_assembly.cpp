@@ -106,8 +106,7 @@ void EntryAssembler::WriteStartExt() {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }
-    out.assign(text, 0, std::min(text.size(), line_len));
-    FitTo(out, line_len);
+    AssignFitted(out, text, line_len);
     WriteField(out, state_.CatPos, NonEntryMark);
     writer_.WriteDirLine();
     if (k == order.Last) break;

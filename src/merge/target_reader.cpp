@@ -94,8 +94,7 @@ void TargetReader::WriteTargetLine(std::string& line) {
   }
   category_.TakeFrom(line);
   std::string& out = state_.OutLine;
-  out.assign(line, 0, std::min(line.size(), static_cast<std::size_t>(state_.LineLen)));
-  FitTo(out, static_cast<std::size_t>(state_.LineLen));
+  AssignFitted(out, line, static_cast<std::size_t>(state_.LineLen));
   WriteField(out, state_.CatPos, category_.Text());
   writer_.WriteDirLine();
 }

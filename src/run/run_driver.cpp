@@ -219,10 +219,7 @@ void RunDriver::FixScreenPositions() {
 
 void RunDriver::WriteHeaderLine() {
   if (settings_.Header.empty()) return;
-  state_.OutLine.assign(
-      settings_.Header, 0,
-      std::min(settings_.Header.size(), static_cast<std::size_t>(state_.LineLen)));
-  FitTo(state_.OutLine, static_cast<std::size_t>(state_.LineLen));
+  AssignFitted(state_.OutLine, settings_.Header, static_cast<std::size_t>(state_.LineLen));
   WriteField(state_.OutLine, state_.CatPos, NonEntryMark);
   writer_.WriteDirLine();
 }

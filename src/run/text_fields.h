@@ -52,6 +52,12 @@ void UpperCase(std::string& text);
 // `text` cut or filled with blanks on the right to `length` characters.
 inline void FitTo(std::string& text, std::size_t length) { text.resize(length, ' '); }
 
+// `record` becomes `text` cut or filled with blanks to `length` characters.
+inline void AssignFitted(std::string& record, std::string_view text, std::size_t length) {
+  record.assign(text.substr(0, length));
+  FitTo(record, length);
+}
+
 // Writes `field` into `record` from 1-based `column`, never changing the record's length:
 // what would run past its end is cut. A column below 1 writes nothing.
 inline void WriteField(std::string& record, int column, std::string_view field) {

@@ -44,9 +44,7 @@ void StartReader::NextStartEntry() {
         StartExt.Append(StartLine);
         continue;
       case LineKind::Comment:
-        state_.OutLine.assign(StartLine, 0,
-                              std::min(StartLine.size(), static_cast<std::size_t>(state_.LineLen)));
-        FitTo(state_.OutLine, static_cast<std::size_t>(state_.LineLen));
+        AssignFitted(state_.OutLine, StartLine, static_cast<std::size_t>(state_.LineLen));
         writer_.WriteDirLine();
         continue;
       case LineKind::Empty:
