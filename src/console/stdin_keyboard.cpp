@@ -10,6 +10,7 @@ std::string StdinKeyboard::ReadLine() {
   std::string line;
   for (;;) {
     char byte;
+    Interrupts::WaitForInput(fd_);
     const ssize_t got = ::read(fd_, &byte, 1);
     if (got < 0 && errno == EINTR) {
       Interrupts::ThrowIfPending();

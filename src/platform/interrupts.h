@@ -16,4 +16,7 @@ void Install();
 int Pending();
 // Throws Interrupted when a signal was received.
 void ThrowIfPending();
+// Waits until `fd` has input, or throws Interrupted when a signal comes first (also one that
+// came just before the wait began, which a plain blocking read would miss).
+void WaitForInput(int fd);
 }  // namespace Interrupts

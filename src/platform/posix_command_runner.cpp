@@ -105,13 +105,15 @@ void PosixCommandRunner::Run(const std::string& command_file, const std::string&
     return;  // an unstartable command runs nothing
   }
   running_child_.store(child);
+  // A signal that came just before the wait began is seen here rather than after the command.
+  auto end_if_interrupted = [&] {
+    if (Interrupts::Pending() == 0) return;
+    EndChild(child);
+    running_child_.store(0);
+    Interrupts::ThrowIfPending();
+  };
+  end_if_interrupted();
   int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-    if (Interrupts::Pending() != 0) {
-      EndChild(child);
-      running_child_.store(0);
-      Interrupts::ThrowIfPending();
-    }
-  }
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) end_if_interrupted();
   running_child_.store(0);
 }
