@@ -13,68 +13,23 @@ constexpr std::string_view kLineEnd = "\n";
 
 bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
 
-// True when some byte of `word` equals `byte`: a word-at-a-time test, since progress values
-// are shown for every line of a directory.
-template <typename Word>
-bool WordHasByte(Word word, char byte) {
-  constexpr Word ones = static_cast<Word>(~Word{0}) / 0xff;
-  constexpr Word highs = ones * 0x80;
-  const Word x = word ^ (ones * static_cast<unsigned char>(byte));
-  return ((x - ones) & ~x & highs) != 0;
-}
-
-template <typename Word>
-bool WordHasLineEnd(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return WordHasByte(word, '\r') || WordHasByte(word, '\n');
-}
-
 bool HasLineEnd(std::string_view text) {
+  using short_value::WordHasLineEnd;
   const char* bytes = text.data();
   const size_t size = text.size();
   if (size >= 8) {
     // Whole words, then the last eight bytes (which may overlap the words before them).
+    uint64_t word;
     for (size_t at = 0; at + 8 <= size; at += 8) {
-      if (WordHasLineEnd<uint64_t>(bytes + at)) return true;
+      std::memcpy(&word, bytes + at, sizeof word);
+      if (WordHasLineEnd(word)) return true;
     }
-    return WordHasLineEnd<uint64_t>(bytes + size - 8);
-  }
-  if (size >= 4) {
-    return WordHasLineEnd<uint32_t>(bytes) || WordHasLineEnd<uint32_t>(bytes + size - 4);
+    std::memcpy(&word, bytes + size - 8, sizeof word);
+    return WordHasLineEnd(word);
   }
   for (char c : text) {
     if (IsLineEndByte(c)) return true;
   }
-  return false;
-}
-
-// Copies a text of 4 to 16 bytes that holds no line end to `cells` as two words, the first and
-// the last (which may overlap), tested as they are loaded. Returns false, copying nothing, for
-// any other text.
-template <typename Word>
-bool CopyWords(char* cells, std::string_view text) {
-  Word first;
-  Word last;
-  std::memcpy(&first, text.data(), sizeof first);
-  std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
-  // Values are mostly printable: one test for any byte below 14 rules out both line ends.
-  constexpr Word ones = static_cast<Word>(~Word{0}) / 0xff;
-  constexpr Word below_14 = ones * 14;
-  constexpr Word highs = ones * 0x80;
-  const bool low_bytes = (((first - below_14) & ~first) | ((last - below_14) & ~last)) & highs;
-  if (low_bytes && (WordHasByte(first, '\r') || WordHasByte(first, '\n') ||
-                    WordHasByte(last, '\r') || WordHasByte(last, '\n'))) {
-    return false;
-  }
-  std::memcpy(cells, &first, sizeof first);
-  std::memcpy(cells + text.size() - sizeof last, &last, sizeof last);
-  return true;
-}
-
-bool CopyShortValue(char* cells, std::string_view text) {
-  if (text.size() >= 8 && text.size() <= 16) return CopyWords<uint64_t>(cells, text);
-  if (text.size() >= 4 && text.size() < 8) return CopyWords<uint32_t>(cells, text);
   return false;
 }
 
@@ -92,26 +47,31 @@ void Console::PrintLine(std::string_view text) {
   NewLine();
 }
 
-void Console::ShowAt(int row, int column, std::string_view text) {
+void Console::PlaceAt(int row, int column, std::string_view text) {
   cursor_row_ = std::clamp(row, 1, Rows);
   cursor_column_ = std::clamp(column, 1, Columns);
-  // Progress values are shown for every line of a directory: the common case, a text that
-  // stays within its row, is copied straight into the row.
   const bool fits = text.size() <= static_cast<size_t>(Columns - cursor_column_);
-  char* cells = &cells_[cursor_row_ - 1][cursor_column_ - 1];
-  bool copied = fits && CopyShortValue(cells, text);
-  if (!copied && fits && !HasLineEnd(text)) {
+  if (fits && !HasLineEnd(text)) {
     // An empty view may carry a null pointer, which memcpy must not be given.
-    if (!text.empty()) std::memcpy(cells, text.data(), text.size());
-    copied = true;
-  }
-  if (copied) {
+    if (!text.empty())
+      std::memcpy(&cells_[cursor_row_ - 1][cursor_column_ - 1], text.data(), text.size());
     cursor_column_ += static_cast<int>(text.size());
     Changed(cursor_row_);
   } else {
     Place(text, false);
   }
-  if (renderer_ != nullptr) renderer_->Busy(*this);
+  if (--values_until_busy_ == 0) Busy();
+}
+
+void Console::Busy() {
+  values_until_busy_ = ValuesPerBusy;
+  if (renderer_ != nullptr) renderer_->Busy(*this, TakeChangedRows());
+}
+
+std::uint32_t Console::TakeChangedRows() {
+  const std::uint32_t rows = changed_rows_;
+  changed_rows_ = 0;
+  return rows;
 }
 
 void Console::ClearBottom() {
@@ -143,7 +103,7 @@ void Console::Disturbed() {
 }
 
 void Console::Refresh() {
-  if (renderer_ != nullptr) renderer_->Refresh(*this);
+  if (renderer_ != nullptr) renderer_->Refresh(*this, TakeChangedRows());
 }
 
 std::string Console::RowText(int row) const { return std::string(RowView(row)); }
@@ -190,13 +150,7 @@ void Console::NewLine() {
 void Console::ScrollUp() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(' ');
-  if (renderer_ == nullptr) return;
-  renderer_->Scrolled();
-  for (int row = 1; row <= Rows; ++row) renderer_->RowChanged(row);
-}
-
-void Console::Changed(int row) {
-  if (renderer_ != nullptr) renderer_->RowChanged(row);
+  changed_rows_ = (std::uint32_t{1} << Rows) - 1;
 }
 
 std::string SignedForm(long long number) {

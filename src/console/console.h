@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "console/short_value.h"
 
 class ConsoleRenderer;
 
@@ -14,6 +17,8 @@ class Console {
  public:
   static constexpr int Rows = 25;
   static constexpr int Columns = 80;
+  // The renderer hears of progress values (ShowAt) once per this many of them.
+  static constexpr int ValuesPerBusy = 64;
 
   // `renderer` shows the model (terminal or plain transcript); it may be null in tests.
   explicit Console(ConsoleRenderer* renderer = nullptr);
@@ -22,7 +27,20 @@ class Console {
   void PrintLine(std::string_view text = {});  // the text, then a line end
   // Puts the cursor at row/column (clamped to the screen) and prints the text there without
   // a line end. Used for the progress values: the plain transcript leaves them out.
-  void ShowAt(int row, int column, std::string_view text);
+  void ShowAt(int row, int column, std::string_view text) {
+    // Values are shown for every line of a directory: the common case, a short text that
+    // stays within its row, is copied straight into the row here.
+    const auto size = static_cast<int>(text.size());
+    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
+        short_value::CopyShortValue(&cells_[row - 1][column - 1], text)) {
+      cursor_row_ = row;
+      cursor_column_ = column + size;
+      Changed(row);
+      if (--values_until_busy_ == 0) Busy();
+      return;
+    }
+    PlaceAt(row, column, text);
+  }
   // Blanks rows 22 and 23, columns 1 to 79, and puts the cursor at row 22, column 1.
   void ClearBottom();
   // Places the keyboard reply as typed, followed by a line end.
@@ -46,14 +64,21 @@ class Console {
   // Places the bytes by the printing rules; `printed` tells the renderer about them as a text
   // printed at the cursor (ShowAt texts and replies are placed silently).
   void Place(std::string_view text, bool printed);
+  // ShowAt for any text and place.
+  void PlaceAt(int row, int column, std::string_view text);
   void NewLine();
   void ScrollUp();
-  void Changed(int row);
+  void Changed(int row) { changed_rows_ |= std::uint32_t{1} << (row - 1); }
+  // Tells the renderer of the progress values shown since it last heard.
+  void Busy();
+  std::uint32_t TakeChangedRows();
 
   ConsoleRenderer* renderer_;
   std::array<std::array<char, Columns>, Rows> cells_;
   int cursor_row_ = 1;
   int cursor_column_ = 1;
+  std::uint32_t changed_rows_ = 0;  // bit row-1: the row changed since the renderer last heard
+  int values_until_busy_ = ValuesPerBusy;
 };
 
 // Numbers on screen in signed form: a blank (or "-") before the digits, one blank after them.

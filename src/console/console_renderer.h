@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 class Console;
@@ -11,10 +12,6 @@ class ConsoleRenderer {
   virtual ~ConsoleRenderer() = default;
   // A text printed at the cursor (line ends arrive as "\n"); not called for ShowAt texts.
   virtual void Printed(std::string_view text) = 0;
-  // A row of the model changed (for any reason, ShowAt and scrolling included).
-  virtual void RowChanged(int row) = 0;
-  // The whole model scrolled up one row.
-  virtual void Scrolled() = 0;
   virtual void BottomCleared() = 0;
   // The keyboard reply, placed in the model as typed.
   virtual void ReplyPlaced(std::string_view reply) = 0;
@@ -23,8 +20,11 @@ class ConsoleRenderer {
   virtual void Disturbed() {}
   virtual void AbortReportBegins() = 0;
   virtual void AbortReportEnds() = 0;
+  // In the two calls below, bit row-1 of `changed_rows` is set for every row of the model that
+  // changed (for any reason, scrolling included) since the last of these calls.
   // Show the model now (before the keyboard is read, at the end of the program).
-  virtual void Refresh(const Console& console) = 0;
-  // A progress value changed; a terminal renderer redraws here at most about 20 times a second.
-  virtual void Busy(const Console& console) = 0;
+  virtual void Refresh(const Console& console, std::uint32_t changed_rows) = 0;
+  // Progress values were shown (Console::ValuesPerBusy of them since the last call); a
+  // terminal renderer redraws here at most about 20 times a second.
+  virtual void Busy(const Console& console, std::uint32_t changed_rows) = 0;
 };

@@ -56,20 +56,26 @@ void PrintNumberedLines(Console& console, int count) {
 class RecordingRenderer : public ConsoleRenderer {
  public:
   void Printed(std::string_view text) override { printed += text; }
-  void RowChanged(int row) override { changed_rows.insert(row); }
-  void Scrolled() override { ++scrolls; }
   void BottomCleared() override { ++bottom_clears; }
   void ReplyPlaced(std::string_view reply) override { replies.emplace_back(reply); }
   void AbortReportBegins() override { events += "begin;"; }
   void AbortReportEnds() override { events += "end;"; }
-  void Refresh(const Console& console) override {
+  void Refresh(const Console& console, std::uint32_t rows) override {
     events += "refresh@" + std::to_string(console.CursorRow()) + ";";
+    Note(rows);
   }
-  void Busy(const Console&) override { ++busy_calls; }
+  void Busy(const Console&, std::uint32_t rows) override {
+    ++busy_calls;
+    Note(rows);
+  }
+  void Note(std::uint32_t rows) {
+    for (int row = 1; row <= Console::Rows; ++row) {
+      if ((rows >> (row - 1)) & 1) changed_rows.insert(row);
+    }
+  }
 
   std::string printed;
-  std::set<int> changed_rows;
-  int scrolls = 0;
+  std::set<int> changed_rows;  // every row reported changed by a refresh or busy call
   int bottom_clears = 0;
   std::vector<std::string> replies;
   std::string events;
@@ -151,6 +157,38 @@ std::vector<GridCase> GridCases() {
        [](Console& c) { c.ShowAt(3, 10, "ab\rcd"); },
        {{3, 10, "ab"}, {4, 1, "cd"}},
        {4, 3}},
+      // Values of 4 to 16 bytes take a shorter way into the row: the same rules hold there.
+      {"ShortValuesOfEverySizeStayInTheirRow",
+       [](Console& c) {
+         for (int size = 4; size <= 16; ++size)
+           c.ShowAt(size, 2, std::string("0123456789abcdef").substr(0, size));
+       },
+       {{4, 2, "0123"},
+        {5, 2, "01234"},
+        {6, 2, "012345"},
+        {7, 2, "0123456"},
+        {8, 2, "01234567"},
+        {9, 2, "012345678"},
+        {10, 2, "0123456789"},
+        {11, 2, "0123456789a"},
+        {12, 2, "0123456789ab"},
+        {13, 2, "0123456789abc"},
+        {14, 2, "0123456789abcd"},
+        {15, 2, "0123456789abcde"},
+        {16, 2, "0123456789abcdef"}},
+       {16, 18}},
+      {"LineFeedEndingAShortValueEndsTheLine",
+       [](Console& c) {
+         c.ShowAt(3, 10, "0123456789abcd\n");
+         c.ShowAt(7, 5, "abc\n");
+         c.ShowAt(9, 5, "\n\x01\x02\x03\x04\x05\x06");
+       },
+       {{3, 10, "0123456789abcd"}, {7, 5, "abc"}, {10, 1, "\x01\x02\x03\x04\x05\x06"}},
+       {10, 7}},
+      {"ShortValueReachingColumn80Wraps",
+       [](Console& c) { c.ShowAt(2, 77, "wxyz"); },
+       {{2, 77, "wxyz"}},
+       {3, 1}},
       {"CarriageReturnInShowAtOnLastRowScrolls",
        [](Console& c) { c.ShowAt(25, 1, "ab\rcd"); },
        {{24, 1, "ab"}, {25, 1, "cd"}},
@@ -196,6 +234,7 @@ TEST_P(ConsoleGridTest, EveryChangedRowIsReported) {
   RecordingRenderer renderer;
   Console console(&renderer);
   GetParam().act(console);
+  console.Refresh();
   const Grid after = GridOf(console);
   const Grid before = BlankGrid();
   for (int row = 1; row <= Console::Rows; ++row) {
@@ -231,23 +270,40 @@ TEST(ConsoleTest, PrintedTextsReachTheRendererWithLineEndsAsLineFeeds) {
   EXPECT_EQ(renderer.replies, std::vector<std::string>{"reply"});
 }
 
-TEST(ConsoleTest, EachShowAtReportsBusyOnce) {
+// Busy comes once per ValuesPerBusy progress values, whatever their form, and carries the rows
+// changed since the renderer last heard; printed text alone never makes it come.
+TEST(ConsoleTest, BusyComesOncePerValuesPerBusyValues) {
   RecordingRenderer renderer;
   Console console(&renderer);
   console.Print("no busy here");
-  console.ShowAt(5, 75, "wraps onto the next row");
+  console.ShowAt(5, 75, "wraps onto the next row");  // placed by the printing rules
   console.ShowAt(6, 1, "");
+  for (int i = 3; i < Console::ValuesPerBusy; ++i) console.ShowAt(9, 1, "short");
+  EXPECT_EQ(renderer.busy_calls, 0);
+  console.ShowAt(10, 1, "value");
+  EXPECT_EQ(renderer.busy_calls, 1);
+  EXPECT_EQ(renderer.changed_rows, (std::set<int>{1, 5, 6, 9, 10}));
+  renderer.changed_rows.clear();
+  for (int i = 0; i < Console::ValuesPerBusy; ++i) console.ShowAt(12, 1, "0123456789ab");
   EXPECT_EQ(renderer.busy_calls, 2);
-  EXPECT_EQ(renderer.changed_rows, (std::set<int>{1, 5, 6}));
+  EXPECT_EQ(renderer.changed_rows, std::set<int>{12});  // only the rows changed since then
 }
 
 TEST(ConsoleTest, ScrollingAndClearingAreReported) {
   RecordingRenderer renderer;
   Console console(&renderer);
+  console.Refresh();
   PrintNumberedLines(console, 27);
+  renderer.changed_rows.clear();
+  console.Refresh();
+  std::set<int> all;
+  for (int row = 1; row <= Console::Rows; ++row) all.insert(row);
+  EXPECT_EQ(renderer.changed_rows, all);  // every row moved
+  renderer.changed_rows.clear();
   console.ClearBottom();
-  EXPECT_EQ(renderer.scrolls, 3);
+  console.Refresh();
   EXPECT_EQ(renderer.bottom_clears, 1);
+  EXPECT_EQ(renderer.changed_rows, (std::set<int>{22, 23}));
 }
 
 TEST(ConsoleTest, ReportBracketsAndRefreshReachTheRenderer) {

@@ -38,7 +38,9 @@ void PlainRenderer::AbortReportEnds() {
   FlushBoth();
 }
 
-void PlainRenderer::Refresh(const Console& /*console*/) { FlushBoth(); }
+void PlainRenderer::Refresh(const Console& /*console*/, std::uint32_t /*changed_rows*/) {
+  FlushBoth();
+}
 
 // Whatever the other stream holds is delivered first, so that the two streams, read together,
 // keep the order of the transcript.

@@ -19,14 +19,12 @@ class PlainRenderer final : public ConsoleRenderer {
   ~PlainRenderer() override;  // delivers what is still buffered
 
   void Printed(std::string_view text) override;
-  void RowChanged(int /*row*/) override {}
-  void Scrolled() override {}
   void BottomCleared() override;
   void ReplyPlaced(std::string_view reply) override;
   void AbortReportBegins() override { in_report_ = true; }
   void AbortReportEnds() override;
-  void Refresh(const Console& console) override;
-  void Busy(const Console& /*console*/) override {}
+  void Refresh(const Console& console, std::uint32_t changed_rows) override;
+  void Busy(const Console& /*console*/, std::uint32_t /*changed_rows*/) override {}
 
  private:
   // One output stream with its own buffer.

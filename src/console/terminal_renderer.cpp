@@ -36,10 +36,6 @@ TerminalRenderer::TerminalRenderer(std::unique_ptr<ByteSink> sink, bool utf8, Re
   sink_->Write(kHomeAndClear);
 }
 
-void TerminalRenderer::RowChanged(int row) {
-  if (row >= 1 && row <= Console::Rows) dirty_rows_ |= std::uint32_t{1} << (row - 1);
-}
-
 void TerminalRenderer::ReplyPlaced(std::string_view /*reply*/) {
   // The terminal echoed the reply itself, and its Enter may have scrolled the window.
   Disturbed();
@@ -50,11 +46,13 @@ void TerminalRenderer::Disturbed() {
   dirty_rows_ = kAllRows;
 }
 
-void TerminalRenderer::Refresh(const Console& console) { Draw(console); }
+void TerminalRenderer::Refresh(const Console& console, std::uint32_t changed_rows) {
+  dirty_rows_ |= changed_rows;
+  Draw(console);
+}
 
-void TerminalRenderer::Busy(const Console& console) {
-  if (++busy_calls_ < pace_.busy_calls_per_check) return;
-  busy_calls_ = 0;
+void TerminalRenderer::Busy(const Console& console, std::uint32_t changed_rows) {
+  dirty_rows_ |= changed_rows;
   if (dirty_rows_ == 0) return;
   if (std::chrono::steady_clock::now() - last_draw_ < pace_.min_interval) return;
   Draw(console);

@@ -11,11 +11,10 @@
 #include "console/console.h"
 #include "console/console_renderer.h"
 
-// How often a busy run may redraw. The clock is read only every `busy_calls_per_check` Busy
-// calls, so that a progress value costs a counter increment, and a redraw happens when
+// How often a busy run may redraw: when the console reports progress (once per
+// Console::ValuesPerBusy values, so that a value costs no clock reading), a redraw happens if
 // `min_interval` has passed since the last one.
 struct RedrawPace {
-  int busy_calls_per_check = 64;
   std::chrono::steady_clock::duration min_interval = std::chrono::milliseconds(50);
 };
 
@@ -30,15 +29,13 @@ class TerminalRenderer final : public ConsoleRenderer {
   TerminalRenderer(std::unique_ptr<ByteSink> sink, bool utf8, RedrawPace pace = {});
 
   void Printed(std::string_view /*text*/) override {}
-  void RowChanged(int row) override;
-  void Scrolled() override { dirty_rows_ = kAllRows; }
   void BottomCleared() override {}
   void ReplyPlaced(std::string_view reply) override;
   void Disturbed() override;
   void AbortReportBegins() override {}
   void AbortReportEnds() override {}
-  void Refresh(const Console& console) override;
-  void Busy(const Console& console) override;
+  void Refresh(const Console& console, std::uint32_t changed_rows) override;
+  void Busy(const Console& console, std::uint32_t changed_rows) override;
 
  private:
   struct Glyph {
@@ -60,7 +57,6 @@ class TerminalRenderer final : public ConsoleRenderer {
   // the next redraw then writes every cell.
   bool shown_valid_ = true;
   std::uint32_t dirty_rows_ = 0;  // bit row-1 set: the row changed since the last redraw
-  int busy_calls_ = 0;
   std::chrono::steady_clock::time_point last_draw_;
   std::string frame_;  // reused for every redraw, so drawing does not allocate
 };

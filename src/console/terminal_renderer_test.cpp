@@ -273,24 +273,22 @@ TEST(TerminalRendererTest, ShowsCodePage437Characters) {
 TEST(TerminalRendererTest, BusyRedrawsAtTheGivenPace) {
   using std::chrono::hours;
   using std::chrono::steady_clock;
+  const int per_busy = Console::ValuesPerBusy;
   const struct {
-    int calls_per_check;
     steady_clock::duration min_interval;
     int progress_values;
     bool drawn;
   } cases[] = {
-      {1, steady_clock::duration::zero(), 1, true},
-      {3, steady_clock::duration::zero(), 2, false},  // the clock is not even read yet
-      {3, steady_clock::duration::zero(), 3, true},
-      {1, hours(1), 5, false},  // too soon after the start
+      {steady_clock::duration::zero(), per_busy, true},
+      {steady_clock::duration::zero(), per_busy - 1, false},  // the renderer has not heard yet
+      {hours(1), 3 * per_busy, false},                        // too soon after the start
   };
   for (const auto& c : cases) {
-    TerminalFixture t(false, RedrawPace{c.calls_per_check, c.min_interval});
+    TerminalFixture t(false, RedrawPace{c.min_interval});
     for (int i = 0; i < c.progress_values; ++i)
       t.console.ShowAt(3, 1, "value " + std::to_string(i));
     t.Deliver();
-    EXPECT_EQ(t.screen.written_rows.count(3) == 1, c.drawn)
-        << c.calls_per_check << " calls, " << c.progress_values << " values";
+    EXPECT_EQ(t.screen.written_rows.count(3) == 1, c.drawn) << c.progress_values << " values";
     t.RefreshAndDeliver();  // a refresh draws whatever the pace
     t.ExpectMirror();
   }
