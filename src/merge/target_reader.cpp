@@ -16,8 +16,6 @@ void TargetReader::Open() {
                                        settings_.MergeTo);
 }
 
-bool TargetReader::ReadLine(std::string& line) { return file_->ReadLine(line); }
-
 void TargetReader::OpenTarget() {
   TargetFirstLine.clear();
   TargetHeader.clear();
@@ -29,7 +27,7 @@ void TargetReader::OpenTarget() {
   Close();
   Open();
   if (!file_->AtEnd()) {
-    ReadLine(TargetFirstLine);
+    file_->ReadLine(TargetFirstLine);
     if (TargetFirstLine.starts_with(Ekd::HeaderMark)) TargetHeader = TargetFirstLine;
     exhausted_ = false;
     TargetKey = state_.LowKey;
@@ -43,14 +41,16 @@ void TargetReader::OpenTarget() {
 void TargetReader::NextTargetEntry() {
   for (;;) {
     if (TargetPendingLine.empty() && file_->AtEnd()) {
+      TargetLine = {};
       TargetKey = state_.HighKey;
       exhausted_ = true;
       Close();
       return;
     }
     if (!TargetPendingLine.empty()) {
-      TargetLine.swap(TargetPendingLine);
+      TargetEntryLine.swap(TargetPendingLine);
       TargetPendingLine.clear();
+      TargetLine = TargetEntryLine;
     } else {
       ReadLine(TargetLine);
     }
@@ -66,14 +66,22 @@ void TargetReader::NextTargetEntry() {
       case LineKind::Entry:
         break;
     }
-    if (!settings_.TargetSortedByDate && !file_->AtEnd()) {
-      TargetLine.swap(TargetPendingLine);
-      ReadLine(TargetLine);
-      while (KindOf(TargetLine) == LineKind::Extended) {
-        TargetExt.Append(TargetLine);
-        if (!ReadLine(TargetLine)) break;
+    if (!settings_.TargetSortedByDate) {
+      // The extended lines after the entry belong to it: the entry line is kept while they
+      // are read, up to the next other line, which waits in TargetPendingLine.
+      if (TargetLine.data() != TargetEntryLine.data()) {
+        TargetEntryLine.assign(TargetLine);
+        TargetLine = TargetEntryLine;
       }
-      TargetLine.swap(TargetPendingLine);
+      if (!file_->AtEnd()) {
+        std::string_view line;
+        ReadLine(line);
+        while (KindOf(line) == LineKind::Extended) {
+          TargetExt.Append(line);
+          if (!ReadLine(line)) break;
+        }
+        TargetPendingLine.assign(line);
+      }
     }
     if (settings_.TargetSortedByDate) {
       TargetDateKey(TargetLine, TargetKey);
@@ -86,15 +94,16 @@ void TargetReader::NextTargetEntry() {
   }
 }
 
-void TargetReader::WriteTargetLine(std::string& line) {
+void TargetReader::WriteTargetLine(std::string_view line) {
   if (line.size() == static_cast<std::size_t>(state_.LineLen)) {
     // The category code is in its place already: the line goes out as it is.
     writer_.WriteRecord(line);
     return;
   }
-  category_.TakeFrom(line);
+  fitted_.assign(line);
+  category_.TakeFrom(fitted_);
   std::string& out = state_.OutLine;
-  AssignFitted(out, line, static_cast<std::size_t>(state_.LineLen));
+  AssignFitted(out, fitted_, static_cast<std::size_t>(state_.LineLen));
   WriteField(out, state_.CatPos, category_.Text());
   writer_.WriteDirLine();
 }

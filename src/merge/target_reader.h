@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "merge/dir_writer.h"
@@ -40,15 +41,18 @@ class TargetReader : public MergeInput {
 
   std::string TargetFirstLine;
   std::string TargetHeader;
-  std::string TargetLine;
+  // The current line. It views the reader's buffer (valid until the target is read again) or
+  // TargetEntryLine, where an entry line is kept while the lines after it are read.
+  std::string_view TargetLine;
+  std::string TargetEntryLine;
   std::string TargetPendingLine;
   ExtLines TargetExt;
   std::string TargetKey;
 
  private:
   void Open();
-  bool ReadLine(std::string& line);
-  void WriteTargetLine(std::string& line);
+  bool ReadLine(std::string_view& line) { return file_->NextLine(line); }
+  void WriteTargetLine(std::string_view line);
 
   RunSettings& settings_;
   RunState& state_;
@@ -58,4 +62,5 @@ class TargetReader : public MergeInput {
   std::unique_ptr<LineReader> file_;
   bool exhausted_ = true;
   CategoryCode category_;
+  std::string fitted_;  // a line of another length than LineLen, while it is fitted
 };

@@ -78,7 +78,32 @@ TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
   }
 }
 
-TEST_F(TargetReaderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
+// Both orders under both ways of reading: lines arriving over several reads, and each line
+// arriving whole, so that the next read reuses the buffer the moment a line is taken.
+class TargetOrderTest : public testing::TestWithParam<MemoryFileSystem::Reads> {
+ protected:
+  void Open(const std::string& text) {
+    p.files.ReadsGive = GetParam();
+    p.BeginNewDir();
+    p.files.Files["TARGET"] = text;
+    p.settings.MergeTo = "TARGET";
+    reader.OpenTarget();
+  }
+  std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
+      keys.push_back(reader.TargetKey);
+      reader.EmitTargetEntry();
+    }
+    reader.EmitTargetExt();
+    return keys;
+  }
+
+  Pipeline p;
+  TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
+};
+
+TEST_P(TargetOrderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
   const std::string a = Rec("A" + std::string(15, ' ') + "1,000  01-02-93  desc", 76, "ABC");
   Open(CrLf(
       {Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"), Rec("* note"), Rec(" end")}));
@@ -88,14 +113,23 @@ TEST_F(TargetReaderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
                                Rec("* note"), Rec(" end")}));
 }
 
-TEST_F(TargetReaderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
+TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
   p.SetKeyLen(13);
   Open(CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"), "", Rec(" c0"),
-             Rec("=C.ZIP"), Rec(" c1")}));
-  EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        "}));
+             Rec("=C.ZIP"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
+  EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        ", "D.ZIP        ", "E.ZIP        "}));
   EXPECT_EQ(p.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
-                               Rec("=C.ZIP"), Rec(" c0"), Rec(" c1")}));
+                               Rec("=C.ZIP"), Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, TargetOrderTest,
+                         testing::Values(MemoryFileSystem::Reads::FewBytes,
+                                         MemoryFileSystem::Reads::WholeLines),
+                         [](const testing::TestParamInfo<MemoryFileSystem::Reads>& info) {
+                           return info.param == MemoryFileSystem::Reads::FewBytes
+                                      ? std::string("FewBytes")
+                                      : std::string("WholeLines");
+                         });
 
 TEST_F(TargetReaderTest, CategoryCodeMovesIntoTheLastThreeColumns) {
   struct Case {

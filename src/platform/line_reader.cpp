@@ -25,25 +25,52 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
 bool LineReader::AtEnd() { return begin_ == end_ && !Fill(); }
 
 bool LineReader::ReadLine(std::string& line) {
-  // clear() keeps the capacity, so a caller that passes the same string each time allocates
+  std::string_view view;
+  const bool read = NextLine(view);
+  // assign() keeps the capacity, so a caller that passes the same string each time allocates
   // only while its lines keep getting longer.
-  line.clear();
+  line.assign(view);
+  return read;
+}
+
+bool LineReader::NextLine(std::string_view& line) {
+  if (begin_ == end_ && !Fill()) {
+    line = {};
+    return false;
+  }
+  const char* start = buffer_.data() + begin_;
+  std::size_t available = end_ - begin_;
+  const void* line_feed = std::memchr(start, '\n', available);
+  if (line_feed != nullptr) {
+    // The common case: the whole line is in the buffer.
+    std::size_t length = static_cast<std::size_t>(static_cast<const char*>(line_feed) - start);
+    begin_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    return true;
+  }
+  // The line goes on past the buffer: gather it block by block.
+  carry_.assign(start, available);
   for (;;) {
-    if (begin_ == end_ && !Fill()) return !line.empty();
-    const char* start = buffer_.data() + begin_;
-    const std::size_t available = end_ - begin_;
-    const void* line_feed = std::memchr(start, '\n', available);
+    if (!Fill()) {
+      // A last line without a line feed keeps a carriage return at its end.
+      line = carry_;
+      return true;
+    }
+    start = buffer_.data();
+    available = end_;
+    line_feed = std::memchr(start, '\n', available);
     if (line_feed == nullptr) {
-      line.append(start, available);
-      begin_ = end_;
+      carry_.append(start, available);
       continue;
     }
     const std::size_t length =
         static_cast<std::size_t>(static_cast<const char*>(line_feed) - start);
-    line.append(start, length);
-    begin_ += length + 1;
-    // Checked on the assembled line: the carriage return may have come with the block before.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    carry_.append(start, length);
+    begin_ = length + 1;
+    // Checked on the gathered line: the carriage return may have come with the block before.
+    if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
+    line = carry_;
     return true;
   }
 }
@@ -53,6 +80,7 @@ void LineReader::Close() {
   ended_ = true;
   begin_ = end_ = 0;
   buffer_ = ByteBuffer();
+  carry_ = std::string();
 }
 
 // Called only when the buffer has been used up. Returns true when it holds new bytes.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
@@ -20,6 +21,9 @@ class LineReader {
   // Reads the next line into `line` (its line end removed). Returns false, leaving `line`
   // empty, when there is none.
   bool ReadLine(std::string& line);
+  // As ReadLine, without a copy for a line that lies whole in the buffer: `line` views the
+  // reader's own bytes, valid until the next call of any method of this reader.
+  bool NextLine(std::string_view& line);
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
 
@@ -30,6 +34,7 @@ class LineReader {
   std::string failure_message_;
   std::string file_name_;
   ByteBuffer buffer_;
+  std::string carry_;      // a line met across the end of the buffer, gathered here
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last valid byte in buffer_
   bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)

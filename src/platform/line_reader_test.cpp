@@ -56,6 +56,16 @@ Lines ReadAll(LineReader& reader) {
   }
 }
 
+// The same through NextLine, each view copied before the next call.
+Lines ViewAll(LineReader& reader) {
+  Lines lines;
+  std::string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(reader.AtEnd());
+  return lines;
+}
+
 struct ReadCase {
   const char* title;
   std::string contents;
@@ -87,6 +97,11 @@ TEST(LineReaderTest, SplitsLines) {
 
     LineReader whole_reads(std::make_unique<WholeBlockFile>(c.contents), "", "IN.DIR");
     EXPECT_EQ(ReadAll(whole_reads), c.expected);
+
+    LineReader small_views = OpenInMemory(files, "IN.DIR");
+    EXPECT_EQ(ViewAll(small_views), c.expected);
+    LineReader whole_views(std::make_unique<WholeBlockFile>(c.contents), "", "IN.DIR");
+    EXPECT_EQ(ViewAll(whole_views), c.expected);
   }
 }
 
@@ -97,12 +112,14 @@ TEST(LineReaderTest, LinesLongerThanItsBuffer) {
   // feed at the first byte of the next; the Ctrl-Z comes several blocks later.
   const std::string first(mebibyte - 1, 'a');
   const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n";
-  LineReader reader(std::make_unique<WholeBlockFile>(contents), "", "BIG.DIR");
-  const Lines lines = ReadAll(reader);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
-  EXPECT_TRUE(lines[1] == huge) << "second line of " << lines[1].size() << " bytes";
-  EXPECT_EQ(lines[2], "tail");
+  for (const bool views : {false, true}) {
+    LineReader reader(std::make_unique<WholeBlockFile>(contents), "", "BIG.DIR");
+    const Lines lines = views ? ViewAll(reader) : ReadAll(reader);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
+    EXPECT_TRUE(lines[1] == huge) << "second line of " << lines[1].size() << " bytes";
+    EXPECT_EQ(lines[2], "tail");
+  }
 }
 
 TEST(LineReaderTest, ReusesTheCallersString) {

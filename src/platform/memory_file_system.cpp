@@ -16,16 +16,21 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // its name.
 class MemoryReadableFile : public ReadableFile {
  public:
-  MemoryReadableFile(std::string contents, std::size_t fails_after)
-      : contents_(std::move(contents)), fails_after_(fails_after) {}
+  MemoryReadableFile(std::string contents, std::size_t fails_after, bool whole_lines)
+      : contents_(std::move(contents)), fails_after_(fails_after), whole_lines_(whole_lines) {}
 
   long Read(char* buffer, std::size_t size, int* error) override {
     if (position_ >= fails_after_) {
       *error = FileError::DeviceIo;
       return -1;
     }
+    std::size_t chunk = kReadChunk;
+    if (whole_lines_) {
+      const std::size_t line_feed = contents_.find('\n', position_);
+      chunk = line_feed == std::string::npos ? kNoLimit : line_feed + 1 - position_;
+    }
     const std::size_t count =
-        std::min({size, kReadChunk, contents_.size() - position_, fails_after_ - position_});
+        std::min({size, chunk, contents_.size() - position_, fails_after_ - position_});
     contents_.copy(buffer, count, position_);
     position_ += count;
     return static_cast<long>(count);
@@ -34,6 +39,7 @@ class MemoryReadableFile : public ReadableFile {
  private:
   std::string contents_;
   std::size_t fails_after_;
+  bool whole_lines_;
   std::size_t position_ = 0;
 };
 
@@ -81,7 +87,8 @@ int MemoryFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Re
   if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
   const auto found = Files.find(name);
   if (found == Files.end()) return FileError::NotFound;
-  *file = std::make_unique<MemoryReadableFile>(found->second, LimitFor(ReadFailsAfter, name));
+  *file = std::make_unique<MemoryReadableFile>(found->second, LimitFor(ReadFailsAfter, name),
+                                               ReadsGive == Reads::WholeLines);
   return 0;
 }
 

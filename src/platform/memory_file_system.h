@@ -16,6 +16,11 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::size_t> ReadFailsAfter;
   // Names whose writing fails once the file would grow past the given size, with error 61.
   std::map<std::string, std::size_t> WriteFailsAfter;
+  // How reads hand out the bytes: a few at a time (so that a line arrives over several
+  // reads), or up to and including the next line feed (so that every line arrives whole and a
+  // reader's next read reuses its buffer as soon as a line is taken).
+  enum class Reads { FewBytes, WholeLines };
+  Reads ReadsGive = Reads::FewBytes;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
