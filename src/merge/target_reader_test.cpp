@@ -125,8 +125,8 @@ TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
 INSTANTIATE_TEST_SUITE_P(Reads, TargetOrderTest,
                          testing::Values(MemoryFileSystem::Reads::FewBytes,
                                          MemoryFileSystem::Reads::WholeLines),
-                         [](const testing::TestParamInfo<MemoryFileSystem::Reads>& info) {
-                           return info.param == MemoryFileSystem::Reads::FewBytes
+                         [](const testing::TestParamInfo<MemoryFileSystem::Reads>& case_info) {
+                           return case_info.param == MemoryFileSystem::Reads::FewBytes
                                       ? std::string("FewBytes")
                                       : std::string("WholeLines");
                          });
