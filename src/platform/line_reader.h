@@ -29,6 +29,8 @@ class LineReader {
 
  private:
   bool Fill();
+  // An end-of-file mark at `mark` in the buffer: the file ends there.
+  void EndAtMark(std::size_t mark);
 
   std::unique_ptr<ReadableFile> file_;
   std::string failure_message_;
