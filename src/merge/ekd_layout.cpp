@@ -47,14 +47,16 @@ void DateTextKey(std::string_view date, std::string& key) {
 void TargetDateKey(std::string_view line, std::string& key) {
   if (line.size() >= Ekd::DateColumn + Ekd::DateLength - 1) {
     // The whole date is there: year, month and day straight from columns 30-31, 24-25, 27-28.
-    key.resize(Ekd::DateKeyLen);
+    // Written in place: the key has its length already from the entry before.
+    if (key.size() != Ekd::DateKeyLen) key.resize(Ekd::DateKeyLen);
     const char* date = line.data() + Ekd::DateColumn - 1;
-    key[0] = date[6];
-    key[1] = date[7];
-    key[2] = date[0];
-    key[3] = date[1];
-    key[4] = date[3];
-    key[5] = date[4];
+    char* out = key.data();
+    out[0] = date[6];
+    out[1] = date[7];
+    out[2] = date[0];
+    out[3] = date[1];
+    out[4] = date[3];
+    out[5] = date[4];
     return;
   }
   DateTextKey(line.size() > 23 ? line.substr(23, 8) : std::string_view(), key);

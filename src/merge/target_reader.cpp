@@ -40,19 +40,16 @@ void TargetReader::OpenTarget() {
 
 void TargetReader::NextTargetEntry() {
   for (;;) {
-    if (TargetPendingLine.empty() && file_->AtEnd()) {
+    if (!TargetPendingLine.empty()) {
+      TargetEntryLine.swap(TargetPendingLine);
+      TargetPendingLine.clear();
+      TargetLine = TargetEntryLine;
+    } else if (!ReadLine(TargetLine)) {
       TargetLine = {};
       TargetKey = state_.HighKey;
       exhausted_ = true;
       Close();
       return;
-    }
-    if (!TargetPendingLine.empty()) {
-      TargetEntryLine.swap(TargetPendingLine);
-      TargetPendingLine.clear();
-      TargetLine = TargetEntryLine;
-    } else {
-      ReadLine(TargetLine);
     }
     switch (KindOf(TargetLine)) {
       case LineKind::Extended:
@@ -73,9 +70,8 @@ void TargetReader::NextTargetEntry() {
         TargetEntryLine.assign(TargetLine);
         TargetLine = TargetEntryLine;
       }
-      if (!file_->AtEnd()) {
-        std::string_view line;
-        ReadLine(line);
+      std::string_view line;
+      if (ReadLine(line)) {
         while (KindOf(line) == LineKind::Extended) {
           TargetExt.Append(line);
           if (!ReadLine(line)) break;

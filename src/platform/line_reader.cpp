@@ -3,46 +3,13 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/file_failure.h"
 #include "platform/interrupts.h"
+#include "platform/line_end_search.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-// DOS text files end at this byte; whatever follows it is not part of the text.
-constexpr char kEndOfFileMark = 26;
-
-// The first line feed or end-of-file mark among the `size` bytes at `bytes`, or null. One pass
-// finds both, so the mark costs nothing extra; a line is searched only as far as its end.
-const char* FindLineEnd(const char* bytes, std::size_t size) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  if (size >= 16) {
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
-    auto matches = [&](std::size_t from) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-      return _mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(block, line_feed), _mm_cmpeq_epi8(block, mark)));
-    };
-    for (; at + 16 <= size; at += 16) {
-      if (const int found = matches(at)) return bytes + at + __builtin_ctz(found);
-    }
-    if (at == size) return nullptr;
-    // The last 16 bytes, overlapping bytes already searched: any match lies past them.
-    if (const int found = matches(size - 16)) return bytes + size - 16 + __builtin_ctz(found);
-    return nullptr;
-  }
-#endif
-  for (; at < size; ++at) {
-    if (bytes[at] == '\n' || bytes[at] == kEndOfFileMark) return bytes + at;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -52,11 +19,12 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
       buffer_(kBufferSize),
+      find_line_end_(BestLineEndSearch()),
       ended_(file_ == nullptr) {}
 
 bool LineReader::AtEnd() {
   if (begin_ == end_ && !Fill()) return true;
-  if (buffer_.data()[begin_] != kEndOfFileMark) return false;
+  if (buffer_.data()[begin_] != EndOfFileMark) return false;
   EndAtMark(begin_);
   return true;
 }
@@ -81,7 +49,7 @@ bool LineReader::NextLine(std::string_view& line) {
     return false;
   }
   const char* start = buffer_.data() + begin_;
-  const char* stop = FindLineEnd(start, end_ - begin_);
+  const char* stop = find_line_end_(start, end_ - begin_);
   if (stop != nullptr && *stop == '\n') {
     // The common case: the whole line is in the buffer.
     std::size_t length = static_cast<std::size_t>(stop - start);
@@ -107,7 +75,7 @@ bool LineReader::NextLine(std::string_view& line) {
       return true;
     }
     start = buffer_.data();
-    stop = FindLineEnd(start, end_);
+    stop = find_line_end_(start, end_);
     if (stop != nullptr && *stop == '\n') {
       const std::size_t length = static_cast<std::size_t>(stop - start);
       carry_.append(start, length);

@@ -6,6 +6,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
+#include "platform/line_end_search.h"
 
 // Reads a text file line by line through a large buffer. A line ends at a line feed, and one
 // carriage return right before it is dropped; a last line without a line feed is still a line.
@@ -24,6 +25,7 @@ class LineReader {
   // As ReadLine, without a copy for a line that lies whole in the buffer: `line` views the
   // reader's own bytes, valid until the next call of any method of this reader.
   bool NextLine(std::string_view& line);
+
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
 
@@ -36,6 +38,7 @@ class LineReader {
   std::string failure_message_;
   std::string file_name_;
   ByteBuffer buffer_;
+  LineEndSearch find_line_end_;  // the widest search the processor offers
   std::string carry_;      // a line met across the end of the buffer, gathered here
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last valid byte in buffer_

@@ -50,7 +50,9 @@ void UpperCase(std::string& text);
 // The three below run for every line of a directory, so they are defined here to be inlined.
 
 // `text` cut or filled with blanks on the right to `length` characters.
-inline void FitTo(std::string& text, std::size_t length) { text.resize(length, ' '); }
+inline void FitTo(std::string& text, std::size_t length) {
+  if (text.size() != length) text.resize(length, ' ');
+}
 
 // `record` becomes `text` cut or filled with blanks to `length` characters.
 inline void AssignFitted(std::string& record, std::string_view text, std::size_t length) {

@@ -1,0 +1,80 @@
+#include "platform/line_end_search.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TALVEX_WIDE_LINE_END_SEARCH 1
+#endif
+
+const char* FindLineEndNarrow(const char* bytes, std::size_t size) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i mark = _mm_set1_epi8(EndOfFileMark);
+    auto matches = [&](std::size_t from) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+      return _mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(block, line_feed), _mm_cmpeq_epi8(block, mark)));
+    };
+    for (; at + 16 <= size; at += 16) {
+      if (const int found = matches(at)) return bytes + at + __builtin_ctz(found);
+    }
+    if (at == size) return nullptr;
+    // The last 16 bytes, overlapping bytes already searched: any match lies past them.
+    if (const int found = matches(size - 16)) return bytes + size - 16 + __builtin_ctz(found);
+    return nullptr;
+  }
+#endif
+  for (; at < size; ++at) {
+    if (bytes[at] == '\n' || bytes[at] == EndOfFileMark) return bytes + at;
+  }
+  return nullptr;
+}
+
+#if defined(TALVEX_WIDE_LINE_END_SEARCH)
+
+namespace {
+
+// The line feeds and end-of-file marks among the 32 bytes at `bytes`, one bit per byte.
+__attribute__((target("avx2"))) inline unsigned LineEndsIn32(const char* bytes) {
+  const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n')),
+                                       _mm256_cmpeq_epi8(block, _mm256_set1_epi8(EndOfFileMark)));
+  return static_cast<unsigned>(_mm256_movemask_epi8(ends));
+}
+
+}  // namespace
+
+// A line of 80 columns takes three steps here instead of six.
+__attribute__((target("avx2"))) const char* FindLineEndWide(const char* bytes, std::size_t size) {
+  if (size < 32) return FindLineEndNarrow(bytes, size);
+  std::size_t at = 0;
+  for (; at + 32 <= size; at += 32) {
+    if (const unsigned found = LineEndsIn32(bytes + at)) return bytes + at + __builtin_ctz(found);
+  }
+  if (at == size) return nullptr;
+  // The last 32 bytes, overlapping bytes already searched: any match lies past them.
+  if (const unsigned found = LineEndsIn32(bytes + size - 32)) {
+    return bytes + size - 32 + __builtin_ctz(found);
+  }
+  return nullptr;
+}
+
+bool HasWideLineEndSearch() { return __builtin_cpu_supports("avx2"); }
+
+#else
+
+const char* FindLineEndWide(const char* bytes, std::size_t size) {
+  return FindLineEndNarrow(bytes, size);
+}
+
+bool HasWideLineEndSearch() { return false; }
+
+#endif
+
+LineEndSearch BestLineEndSearch() {
+  return HasWideLineEndSearch() ? FindLineEndWide : FindLineEndNarrow;
+}

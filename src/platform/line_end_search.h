@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+// DOS text files end at this byte; whatever follows it is not part of the text.
+inline constexpr char EndOfFileMark = 26;
+
+// Finds the first line feed or end-of-file mark among the `size` bytes at `bytes`, or gives
+// null. One pass finds both, so the mark costs nothing extra; a line is searched only as far
+// as its end.
+using LineEndSearch = const char* (*)(const char* bytes, std::size_t size);
+
+// 16 bytes at a time where the processor has SSE2 (every x86-64 has), else byte by byte.
+const char* FindLineEndNarrow(const char* bytes, std::size_t size);
+// 32 bytes at a time; only for a processor with AVX2 (see HasWideLineEndSearch).
+const char* FindLineEndWide(const char* bytes, std::size_t size);
+bool HasWideLineEndSearch();
+// The widest search this processor can run.
+LineEndSearch BestLineEndSearch();
