@@ -1,11 +1,11 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
 #include "console/console_renderer.h"
+#include "console/signed_text.h"
 
 namespace {
 
@@ -153,16 +153,4 @@ void Console::ScrollUp() {
   changed_rows_ = (std::uint32_t{1} << Rows) - 1;
 }
 
-std::string SignedForm(long long number) {
-  // The magnitude in unsigned arithmetic, so the most negative number has one too.
-  const unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
-                                                  : static_cast<unsigned long long>(number);
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
-  std::string form;
-  form.reserve(static_cast<size_t>(result.ptr - digits) + 2);
-  form += number < 0 ? '-' : ' ';
-  form.append(digits, result.ptr);
-  form += ' ';
-  return form;
-}
+std::string SignedForm(long long number) { return std::string(SignedText(number).View()); }

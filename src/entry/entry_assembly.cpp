@@ -1,5 +1,6 @@
 #include "entry/entry_assembly.h"
 
+#include "console/signed_text.h"
 #include "entry/diz_import.h"
 #include "entry/extended_lines.h"
 #include "run/text_fields.h"
@@ -88,7 +89,7 @@ void EntryAssembler::FinishStartLine() {
                  std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
       ++state_.CatReplaceCount;
       console_.ShowAt(state_.ReplaceCountPos.Row, state_.ReplaceCountPos.Column,
-                      SignedForm(state_.CatReplaceCount));
+                      SignedText(state_.CatReplaceCount).View());
     }
   }
   writer_.WriteDirLine();

@@ -43,22 +43,18 @@ bool LineReader::ReadLine(std::string& line) {
   return read;
 }
 
-bool LineReader::NextLine(std::string_view& line) {
+// NextLine when the buffer is used up, or holds no line feed, or an end-of-file mark ends the
+// next line.
+bool LineReader::NextLineSlowly(std::string_view& line) {
   if (begin_ == end_ && !Fill()) {
     line = {};
     return false;
   }
+  if (TakeWholeLine(line)) return true;
   const char* start = buffer_.data() + begin_;
   const char* stop = find_line_end_(start, end_ - begin_);
-  if (stop != nullptr && *stop == '\n') {
-    // The common case: the whole line is in the buffer.
-    std::size_t length = static_cast<std::size_t>(stop - start);
-    begin_ += length + 1;
-    if (length > 0 && start[length - 1] == '\r') --length;
-    line = std::string_view(start, length);
-    return true;
-  }
   if (stop != nullptr) {
+    // Not a line feed: the end-of-file mark.
     EndAtMark(begin_ + static_cast<std::size_t>(stop - start));
     if (begin_ == end_) {
       line = {};

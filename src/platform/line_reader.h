@@ -24,12 +24,29 @@ class LineReader {
   bool ReadLine(std::string& line);
   // As ReadLine, without a copy for a line that lies whole in the buffer: `line` views the
   // reader's own bytes, valid until the next call of any method of this reader.
-  bool NextLine(std::string_view& line);
+  bool NextLine(std::string_view& line) {
+    // Every line of a directory comes here: the common case, a whole line in the buffer, is
+    // inline; the rest (refills, lines across blocks, the end-of-file mark) is not.
+    if (begin_ < end_ && TakeWholeLine(line)) return true;
+    return NextLineSlowly(line);
+  }
 
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
 
  private:
+  // Takes the next line when the buffer holds it whole, up to a line feed.
+  bool TakeWholeLine(std::string_view& line) {
+    const char* start = buffer_.data() + begin_;
+    const char* stop = find_line_end_(start, end_ - begin_);
+    if (stop == nullptr || *stop != '\n') return false;
+    std::size_t length = static_cast<std::size_t>(stop - start);
+    begin_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    return true;
+  }
+  bool NextLineSlowly(std::string_view& line);
   bool Fill();
   // An end-of-file mark at `mark` in the buffer: the file ends there.
   void EndAtMark(std::size_t mark);

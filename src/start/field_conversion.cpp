@@ -72,10 +72,27 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
   WriteField(OutLine, kSizeEndColumn + 1 - static_cast<int>(size.size()), size);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `text` starts with a date as most listings write it: three pairs of digits with
+// one other character between them and none after. Its runs of digits are then the pairs
+// themselves, so the pairs stand in the converted date as they are.
+bool StartsWithPlainDate(std::string_view text) {
+  return text.size() > 8 && IsDigit(text[0]) && IsDigit(text[1]) && !IsDigit(text[2]) &&
+         IsDigit(text[3]) && IsDigit(text[4]) && !IsDigit(text[5]) && IsDigit(text[6]) &&
+         IsDigit(text[7]) && !IsDigit(text[8]);
+}
+
 void ConvertDate(std::string_view line, int column, std::string& OutLine) {
   if (column <= 0 || line.size() < static_cast<std::size_t>(column) + kDateReach) return;
+  const std::string_view text = line.substr(static_cast<std::size_t>(column) - 1);
+  if (StartsWithPlainDate(text)) {
+    const char date[8] = {text[0], text[1], '-', text[3], text[4], '-', text[6], text[7]};
+    WriteField(OutLine, kDateColumn, std::string_view(date, sizeof date));
+    return;
+  }
   std::string_view DatePieces[kDatePieceRoom];
-  SplitRuns(kDigits, line.substr(static_cast<std::size_t>(column) - 1), DatePieces, kDatePieceRoom);
+  SplitRuns(kDigits, text, DatePieces, kDatePieceRoom);
   char date[8] = {'0', '0', '-', '0', '0', '-', '0', '0'};
   for (int piece = 0; piece < 3; ++piece) {
     std::string_view digits = DatePieces[piece];
