@@ -21,18 +21,9 @@ bool ExtLines::Append(std::string_view text) {
   return true;
 }
 
-namespace {
-
-void AppendPart(std::string& key, std::string_view text, std::size_t from, std::size_t count) {
-  if (from < text.size()) key.append(text.substr(from, count));
-}
-
-}  // namespace
-
-void DateTextKey(std::string_view date, std::string& key) {
+void DateTextKey(std::string_view date, MergeKey& key) {
   if (date.size() >= 8) {
-    const char parts[] = {date[6], date[7], date[0], date[1], date[3], date[4]};
-    key.assign(parts, sizeof parts);
+    key.AssignDate(date.data());
     return;
   }
   // Year, month and day of MM-DD-YY, each as far as the text has it.
@@ -41,29 +32,19 @@ void DateTextKey(std::string_view date, std::string& key) {
   for (std::size_t from : {6, 0, 3}) {
     for (std::size_t i = from; i < from + 2 && i < date.size(); ++i) parts[length++] = date[i];
   }
-  key.assign(parts, length);
+  key.Assign(std::string_view(parts, length));
 }
 
-void TargetDateKey(std::string_view line, std::string& key) {
+void TargetDateKey(std::string_view line, MergeKey& key) {
   if (line.size() >= Ekd::DateColumn + Ekd::DateLength - 1) {
     // The whole date is there: year, month and day straight from columns 30-31, 24-25, 27-28.
-    // Written in place: the key has its length already from the entry before.
-    if (key.size() != Ekd::DateKeyLen) key.resize(Ekd::DateKeyLen);
-    const char* date = line.data() + Ekd::DateColumn - 1;
-    char* out = key.data();
-    out[0] = date[6];
-    out[1] = date[7];
-    out[2] = date[0];
-    out[3] = date[1];
-    out[4] = date[3];
-    out[5] = date[4];
+    key.AssignDate(line.data() + Ekd::DateColumn - 1);
     return;
   }
   DateTextKey(line.size() > 23 ? line.substr(23, 8) : std::string_view(), key);
 }
 
-void TargetNameKey(std::string_view line, std::string& key) {
+void TargetNameKey(std::string_view line, MergeKey& key) {
   std::size_t from = !line.empty() && line[0] == '=' ? 1 : 0;
-  key.clear();
-  AppendPart(key, line, from, Ekd::NameLength);
+  key.Assign(from < line.size() ? line.substr(from, Ekd::NameLength) : std::string_view());
 }

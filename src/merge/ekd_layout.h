@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "merge/merge_key.h"
+
 // The EKD directory layout: every line a record of exactly LineLen characters (at least 76),
 // optionally followed by folded text. An entry line holds
 //   columns  1..13  name, left-aligned
@@ -85,7 +87,7 @@ class ExtLines {
 
 // The sort keys of a target line: YYMMDD from columns 30-31, 24-25 and 27-28 (what the line
 // has of them), or the name from columns 1-13 (2-14 when column 1 is "=").
-void TargetDateKey(std::string_view line, std::string& key);
-void TargetNameKey(std::string_view line, std::string& key);
+void TargetDateKey(std::string_view line, MergeKey& key);
+void TargetNameKey(std::string_view line, MergeKey& key);
 // The date key of an MM-DD-YY text: its characters 7-8, 1-2 and 4-5, as far as they exist.
-void DateTextKey(std::string_view date, std::string& key);
+void DateTextKey(std::string_view date, MergeKey& key);

@@ -6,9 +6,9 @@ void Merge::FirstReads() {
 }
 
 void Merge::MergeInputs() {
-  // The keys are the inputs' own strings, so they are read in place after every step.
-  const std::string& start_key = start_.Key();
-  const std::string& target_key = target_.Key();
+  // The keys are the inputs' own, so they are read in place after every step.
+  const MergeKey& start_key = start_.Key();
+  const MergeKey& target_key = target_.Key();
   bool start_done = start_.Exhausted();
   bool target_done = target_.Exhausted();
   auto write_start = [&] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "merge/merge_key.h"
 
 // One input of the merge: a reader that holds its current entry and the way that entry is
 // written. An exhausted input sorts after every key, so an entry whose key is all bytes 255
@@ -11,8 +11,8 @@ class MergeInput {
   virtual void NextEntry() = 0;
   virtual void EmitEntry() = 0;
   virtual bool Exhausted() const = 0;
-  // The key of the current entry: a string the input keeps for good and updates in place.
-  virtual const std::string& Key() const = 0;
+  // The key of the current entry: one the input keeps for good and updates in place.
+  virtual const MergeKey& Key() const = 0;
 };
 
 // Merges the start entries into the target entries in ascending key order; on equal keys the

@@ -14,13 +14,13 @@ class FakeInput : public MergeInput {
   void NextEntry() override {
     ++reads_;
     ++at_;
-    if (!Exhausted()) key_ = keys_[static_cast<std::size_t>(at_)];
+    if (!Exhausted()) key_.Assign(keys_[static_cast<std::size_t>(at_)]);
   }
-  void EmitEntry() override { log_.push_back(side_ + key_); }
+  void EmitEntry() override { log_.push_back(side_ + std::string(key_.View())); }
   bool Exhausted() const override {
     return reads_ == 0 ? keys_.empty() : at_ >= static_cast<int>(keys_.size());
   }
-  const std::string& Key() const override { return key_; }
+  const MergeKey& Key() const override { return key_; }
   int reads_ = 0;
 
  private:
@@ -28,7 +28,7 @@ class FakeInput : public MergeInput {
   std::vector<std::string> keys_;
   std::vector<std::string>& log_;
   int at_ = -1;
-  std::string key_;  // updated in place, as the readers do
+  MergeKey key_;  // updated in place, as the readers do
 };
 
 struct MergeCase {

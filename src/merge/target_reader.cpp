@@ -84,8 +84,8 @@ void TargetReader::NextTargetEntry() {
     } else {
       TargetNameKey(TargetLine, TargetKey);
     }
-    FitTo(TargetKey, static_cast<std::size_t>(state_.KeyLen));
-    console_.ShowAt(state_.TargetKeyPos.Row, state_.TargetKeyPos.Column, TargetKey);
+    TargetKey.FitTo(static_cast<std::size_t>(state_.KeyLen));
+    console_.ShowAt(state_.TargetKeyPos.Row, state_.TargetKeyPos.Column, TargetKey.View());
     return;
   }
 }

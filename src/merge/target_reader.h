@@ -37,7 +37,7 @@ class TargetReader : public MergeInput {
   void NextEntry() override { NextTargetEntry(); }
   void EmitEntry() override { EmitTargetEntry(); }
   bool Exhausted() const override { return exhausted_; }
-  const std::string& Key() const override { return TargetKey; }
+  const MergeKey& Key() const override { return TargetKey; }
 
   std::string TargetFirstLine;
   std::string TargetHeader;
@@ -47,7 +47,7 @@ class TargetReader : public MergeInput {
   std::string TargetEntryLine;
   std::string TargetPendingLine;
   ExtLines TargetExt;
-  std::string TargetKey;
+  MergeKey TargetKey;
 
  private:
   void Open();

@@ -21,7 +21,7 @@ class TargetReaderTest : public ::testing::Test {
     std::vector<std::string> keys;
     if (reader.Exhausted()) return keys;
     for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
-      keys.push_back(reader.TargetKey);
+      keys.push_back(std::string(reader.TargetKey.View()));
       reader.EmitTargetEntry();
     }
     reader.EmitTargetExt();
@@ -92,7 +92,7 @@ class TargetOrderTest : public testing::TestWithParam<MemoryFileSystem::Reads> {
   std::vector<std::string> Keys() {
     std::vector<std::string> keys;
     for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
-      keys.push_back(reader.TargetKey);
+      keys.push_back(std::string(reader.TargetKey.View()));
       reader.EmitTargetEntry();
     }
     reader.EmitTargetExt();

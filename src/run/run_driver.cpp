@@ -118,8 +118,8 @@ int RunDriver::PrepareRun() {
   if (!s.Title.empty()) console_.PrintLine(s.Title);
 
   state_.KeyLen = s.TargetSortedByDate ? Ekd::DateKeyLen : Ekd::NameKeyLen;
-  state_.HighKey.assign(static_cast<std::size_t>(state_.KeyLen), '\xff');
-  state_.LowKey.assign(static_cast<std::size_t>(state_.KeyLen), '\0');
+  state_.HighKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\xff');
+  state_.LowKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\0');
 
   std::unique_ptr<ReadableFile> start_file;
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {

@@ -47,7 +47,7 @@ class StartSide : public MergeInput {
   void NextEntry() override { reader_.NextStartEntry(); }
   void EmitEntry() override { assembler_.EmitStartEntry(); }
   bool Exhausted() const override { return reader_.Exhausted(); }
-  const std::string& Key() const override { return reader_.StartKey; }
+  const MergeKey& Key() const override { return reader_.StartKey; }
 
  private:
   StartReader& reader_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "merge/merge_key.h"
+
 // A place on the screen, row and column counted from 1.
 struct ScreenPos {
   int Row = 1;
@@ -12,8 +14,8 @@ struct ScreenPos {
 // being built, the verdicts on the current start entry, the counters and the progress places.
 struct RunState {
   int KeyLen = 6;
-  std::string HighKey;  // KeyLen bytes 255
-  std::string LowKey;   // KeyLen bytes 0
+  MergeKey HighKey;  // KeyLen bytes 255
+  MergeKey LowKey;   // KeyLen bytes 0
   int LineLen = 0;
   int CatPos = 0;  // first of the three category columns, LineLen - 2
   bool AddCatOn = false;

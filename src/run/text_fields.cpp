@@ -1,6 +1,5 @@
 #include "run/text_fields.h"
 
-#include <algorithm>
 #include <cstring>
 
 void TrimBlanks(std::string& text) {
@@ -21,7 +20,6 @@ void StripTrailing(std::string& text, char character) {
 
 void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
 
-void BlanksToZeros(std::string& text) { std::replace(text.begin(), text.end(), ' ', '0'); }
 
 int SplitRuns(const ByteSet& in_set, std::string_view text, std::string_view* pieces, int room) {
   int count = 0;

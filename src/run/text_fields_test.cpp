@@ -25,7 +25,6 @@ TEST(TextFields, EditsInPlace) {
       {"strip none", [](std::string& t) { StripTrailing(t, '.'); }, "X", "X"},
       {"remove blanks", RemoveBlanks, " A  B ", "AB"},
       {"remove only blanks", RemoveBlanks, "   ", ""},
-      {"blanks to zeros", BlanksToZeros, " 1- 2", "01-02"},
       {"upper case a..z only", UpperCase, std::string("ab\xe4z{`\x01", 7),
        std::string("AB\xe4Z{`\x01", 7)},
   };

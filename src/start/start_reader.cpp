@@ -56,7 +56,7 @@ void StartReader::NextStartEntry() {
       GatherExtAfterEntry();
     }
     BuildKey();
-    console_.ShowAt(state_.StartKeyPos.Row, state_.StartKeyPos.Column, StartKey);
+    console_.ShowAt(state_.StartKeyPos.Row, state_.StartKeyPos.Column, StartKey.View());
     return;
   }
 }
@@ -90,10 +90,10 @@ void StartReader::BuildKey() {
                                 ? std::string_view(settings_.AddDate)
                                 : FieldAt(StartLine, settings_.StartDateAt, Ekd::DateLength);
     DateTextKey(date, StartKey);
-    FitTo(StartKey, key_length);
-    BlanksToZeros(StartKey);
+    StartKey.FitTo(key_length);
+    StartKey.BlanksToZeros();
   } else {
-    StartKey.assign(FieldAt(StartLine, settings_.StartNameAt, Ekd::NameLength));
-    FitTo(StartKey, key_length);
+    StartKey.Assign(FieldAt(StartLine, settings_.StartNameAt, Ekd::NameLength));
+    StartKey.FitTo(key_length);
   }
 }

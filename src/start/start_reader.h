@@ -27,7 +27,7 @@ class StartReader {
   std::string StartLine;
   std::string StartPendingLine;
   ExtLines StartExt;
-  std::string StartKey;
+  MergeKey StartKey;
   std::string SubDir;  // ends in "\"; empty until the first "Directory of " line
 
  private:

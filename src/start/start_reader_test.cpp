@@ -34,7 +34,7 @@ using EntryList = std::vector<std::string>;
 TEST_F(StartReaderTest, ExtendedLinesAfterTheNameBelongToTheEntryAbove) {
   Open(CrLf({" orphan", "A", " a1", " a2", "B", "", " b?", "C", " c1"}));
   EXPECT_EQ(Entries(), (EntryList{"A| orphan| a1| a2", "B", "C| b?| c1"}));
-  EXPECT_EQ(reader.StartKey, p.state.HighKey);
+  EXPECT_EQ(reader.StartKey.View(), p.state.HighKey.View());
 }
 
 TEST_F(StartReaderTest, ExtendedLinesBeforeTheNameBelongToTheEntryBelow) {
@@ -112,7 +112,7 @@ TEST_F(StartReaderTest, DateKeysComeFromFixedPlacesOfTheDateText) {
   for (const Case& c : cases) {
     Open(CrLf({c.line}));
     reader.NextStartEntry();
-    EXPECT_EQ(reader.StartKey, c.key) << c.line;
+    EXPECT_EQ(reader.StartKey.View(), c.key) << c.line;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(StartReaderTest, AddDateGivesEveryEntryItsKey) {
   p.state.AddDateOn = true;
   Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
   reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey, "940102");
+  EXPECT_EQ(reader.StartKey.View(), "940102");
 }
 
 TEST_F(StartReaderTest, NameKeysAreTheRawThirteenColumns) {
@@ -130,16 +130,16 @@ TEST_F(StartReaderTest, NameKeysAreTheRawThirteenColumns) {
   p.settings.StartNameAt = 3;
   Open(CrLf({"xx read me.txt and more", "x"}));
   reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey, " read me.txt ");
+  EXPECT_EQ(reader.StartKey.View(), " read me.txt ");
   reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey, std::string(13, ' '));
+  EXPECT_EQ(reader.StartKey.View(), std::string(13, ' '));
 }
 
 TEST_F(StartReaderTest, DateKeyInANameLengthKeyIsFilledWithZeros) {
   p.SetKeyLen(13);
   Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
   reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey, "9312010000000");
+  EXPECT_EQ(reader.StartKey.View(), "9312010000000");
 }
 
 TEST_F(StartReaderTest, EmptyFileIsExhaustedAtOnce) {

@@ -26,8 +26,8 @@ struct Pipeline {
   }
   void SetKeyLen(int key_len) {
     state.KeyLen = key_len;
-    state.HighKey.assign(static_cast<std::size_t>(key_len), '\xff');
-    state.LowKey.assign(static_cast<std::size_t>(key_len), '\0');
+    state.HighKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\xff');
+    state.LowKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\0');
   }
   std::unique_ptr<LineReader> Reader(const std::string& name, const std::string& text) {
     files.Files[name] = text;

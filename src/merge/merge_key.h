@@ -1,0 +1,68 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// The key an entry is merged by: a date key YYMMDD or a name key of 13 characters. It lives in
+// a buffer of its own, so a date key is built from its line with one whole-word store (which
+// the loads that show and compare it right after can take straight from the store) and
+// nothing is allocated. Keys compare as unsigned bytes, a shorter key before its extensions.
+class MergeKey {
+ public:
+  static constexpr std::size_t Capacity = 16;
+
+  // `size` (at most Capacity) copies of `byte`: the low and the high key.
+  static MergeKey Filled(std::size_t size, char byte) {
+    MergeKey key;
+    key.size_ = std::min(size, Capacity);
+    std::fill_n(key.bytes_.data(), key.size_, byte);
+    return key;
+  }
+
+  std::string_view View() const { return {bytes_.data(), size_}; }
+  std::size_t Size() const { return size_; }
+
+  // The text, cut to Capacity characters.
+  void Assign(std::string_view text) {
+    size_ = std::min(text.size(), Capacity);
+    if (size_ > 0) std::memcpy(bytes_.data(), text.data(), size_);
+  }
+  // The key cut, or filled with blanks, to `size` characters (at most Capacity).
+  void FitTo(std::size_t size) {
+    size = std::min(size, Capacity);
+    if (size > size_) std::fill(bytes_.data() + size_, bytes_.data() + size, ' ');
+    size_ = size;
+  }
+  void BlanksToZeros() { std::replace(bytes_.data(), bytes_.data() + size_, ' ', '0'); }
+  // The date key of the eight characters MM-DD-YY at `date`: YYMMDD.
+  void AssignDate(const char* date) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t text;
+      std::memcpy(&text, date, sizeof text);
+      // Byte i of the text is bits 8i to 8i+7: YY is bytes 6-7, MM bytes 0-1, DD bytes 3-4.
+      const std::uint64_t key =
+          (text >> 48) | ((text & 0xffff) << 16) | (((text >> 24) & 0xffff) << 32);
+      std::memcpy(bytes_.data(), &key, sizeof key);
+    } else {
+      const char key[] = {date[6], date[7], date[0], date[1], date[3], date[4]};
+      std::memcpy(bytes_.data(), key, sizeof key);
+    }
+    size_ = 6;
+  }
+
+  friend bool operator<(const MergeKey& left, const MergeKey& right) {
+    return left.View() < right.View();
+  }
+  friend bool operator==(const MergeKey& left, const MergeKey& right) {
+    return left.View() == right.View();
+  }
+
+ private:
+  alignas(8) std::array<char, Capacity> bytes_{};
+  std::size_t size_ = 0;
+};
