@@ -19,12 +19,14 @@ class LineWriter {
   // Writes `record` followed by `tail` and CR LF as one line.
   void WriteLine(std::string_view record, std::string_view tail) {
     // Every line of a directory comes here: the common case, room in the buffer, is inline.
-    if (record.size() + tail.size() + 2 > buffer_.size() - used_)
-      return WriteLineFlushing(record, tail);
-    Append(record);
-    Append(tail);
-    buffer_[used_++] = '\r';
-    buffer_[used_++] = '\n';
+    const std::size_t length = record.size() + tail.size() + 2;
+    if (length > buffer_.size() - used_) return WriteLineFlushing(record, tail);
+    char* out = buffer_.data() + used_;
+    used_ += length;
+    out = Append(out, record);
+    out = Append(out, tail);
+    out[0] = '\r';
+    out[1] = '\n';
   }
   // Flushes the buffer and puts the file in place under its name.
   void Commit();
@@ -33,11 +35,12 @@ class LineWriter {
 
  private:
   void WriteLineFlushing(std::string_view record, std::string_view tail);
-  void Append(std::string_view bytes) {
+  // Copies `bytes` to `out`; gives the place behind them.
+  static char* Append(char* out, std::string_view bytes) {
     // An empty view may carry a null pointer, which memcpy must not be given.
-    if (bytes.empty()) return;
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
+    if (bytes.empty()) return out;
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
   }
   void Flush();
   [[noreturn]] void Fail(int error);
