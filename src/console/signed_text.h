@@ -10,9 +10,8 @@ class SignedText {
  public:
   explicit SignedText(long long number) {
     // The magnitude in unsigned arithmetic, so the most negative number has one too.
-    const unsigned long long magnitude = number < 0
-                                             ? 0ULL - static_cast<unsigned long long>(number)
-                                             : static_cast<unsigned long long>(number);
+    const unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                                    : static_cast<unsigned long long>(number);
     chars_[0] = number < 0 ? '-' : ' ';
     char* end = std::to_chars(chars_ + 1, chars_ + sizeof chars_ - 1, magnitude).ptr;
     *end++ = ' ';

@@ -25,7 +25,7 @@ TEST(MergeKey, DateKeyIsYearMonthDay) {
   }
 }
 
-TEST(MergeKey, FitsAndComparesAsUnsignedBytes) {
+TEST(MergeKey, FitsToTheKeyLength) {
   MergeKey name;
   name.Assign("READ.ME");
   name.FitTo(13);
@@ -36,19 +36,29 @@ TEST(MergeKey, FitsAndComparesAsUnsignedBytes) {
   date.Assign(" 3 1 2");
   date.BlanksToZeros();
   EXPECT_EQ(date.View(), "030102");
+}
 
-  const MergeKey high = MergeKey::Filled(6, '\xff');
-  const MergeKey low = MergeKey::Filled(6, '\0');
-  MergeKey upper;
-  upper.Assign("\x80zzzzz");
-  EXPECT_TRUE(low < date);
-  EXPECT_TRUE(date < upper);  // 0x80 sorts after the digits
-  EXPECT_TRUE(upper < high);
-  EXPECT_FALSE(high < high);
-  MergeKey prefix;
-  prefix.Assign("03010");
-  EXPECT_TRUE(prefix < date);
-  EXPECT_TRUE(date == MergeKey(date));
+// Keys compare as unsigned bytes, a shorter key before its extensions, and the bytes left
+// behind a key by a longer one before it take no part.
+TEST(MergeKey, ComparesItsOwnBytesUnsigned) {
+  auto key = [](std::string_view text) {
+    MergeKey made;
+    made.Assign("a much longer key");
+    made.Assign(text);
+    return made;
+  };
+  MergeKey dated;
+  dated.Assign("a much longer key");
+  dated.AssignDate("12-31-93");
+  EXPECT_TRUE(dated == key("931231"));
+  EXPECT_FALSE(dated < key("931231"));
+  EXPECT_FALSE(key("93123") == key("931231"));
+  EXPECT_TRUE(key("93123") < key("931231"));
+  EXPECT_FALSE(key("931231") < key("93123"));
+  EXPECT_TRUE(key("930102") < key("\x80zzzzz"));  // 0x80 sorts after the digits
+  EXPECT_TRUE(MergeKey::Filled(6, '\0') < key("000000"));
+  EXPECT_TRUE(key("\x80zzzzz") < MergeKey::Filled(6, '\xff'));
+  EXPECT_FALSE(MergeKey::Filled(6, '\xff') < MergeKey::Filled(6, '\xff'));
 }
 
 }  // namespace

@@ -122,6 +122,54 @@ TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
                                Rec("=C.ZIP"), Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
 }
 
+// A Ctrl-Z ends the target wherever it stands: what comes before it is written as usual.
+TEST_P(TargetOrderTest, EndOfFileMarkEndsTheTarget) {
+  const std::string mark = "\x1A";
+  const std::string header = Rec("\\EKD NOSORT");
+  const std::string dated = Rec("A" + std::string(15, ' ') + "1,000  01-02-93  desc");
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines keys;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"name order, the mark in the line read ahead of an entry",
+       CrLf({header, Rec("B.ZIP")}) + mark + CrLf({Rec("C.ZIP")}),
+       {"B.ZIP        "},
+       CrLf({header, Rec("B.ZIP")})},
+      {"name order, the mark after an extended line",
+       CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + CrLf({Rec(" b2"), Rec("C.ZIP")}),
+       {"B.ZIP        "},
+       CrLf({header, Rec("B.ZIP"), Rec(" b1")})},
+      {"date order, the mark after extended lines that no entry follows",
+       CrLf({dated, Rec(" a1")}) + mark + CrLf({dated}),
+       {"930102"},
+       CrLf({dated, Rec(" a1")})},
+      {"the mark first: the target is empty", mark + CrLf({dated}), {}, ""},
+  };
+  for (const Case& c : cases) {
+    Pipeline q;
+    q.files.ReadsGive = GetParam();
+    if (c.text.starts_with(header)) q.SetKeyLen(13);
+    q.BeginNewDir();
+    q.files.Files["TARGET"] = c.text;
+    q.settings.MergeTo = "TARGET";
+    TargetReader target{q.settings, q.state, q.console, q.files, q.writer};
+    target.OpenTarget();
+    Lines keys;
+    if (!target.Exhausted()) {
+      for (target.NextTargetEntry(); !target.Exhausted(); target.NextTargetEntry()) {
+        keys.push_back(std::string(target.TargetKey.View()));
+        target.EmitTargetEntry();
+      }
+      target.EmitTargetExt();
+    }
+    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(q.Written(), c.written) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Reads, TargetOrderTest,
                          testing::Values(MemoryFileSystem::Reads::FewBytes,
                                          MemoryFileSystem::Reads::WholeLines),

@@ -10,7 +10,8 @@ inline constexpr char EndOfFileMark = 26;
 // as its end.
 using LineEndSearch = const char* (*)(const char* bytes, std::size_t size);
 
-// 16 bytes at a time where the processor has SSE2 (every x86-64 has), else byte by byte.
+// 16 bytes at a time where the program is built for SSE2 (as for every x86-64), else byte by
+// byte.
 const char* FindLineEndNarrow(const char* bytes, std::size_t size);
 // 32 bytes at a time; only for a processor with AVX2 (see HasWideLineEndSearch).
 const char* FindLineEndWide(const char* bytes, std::size_t size);

@@ -2,49 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Search {
-  const char* name;
-  LineEndSearch find;
+class LineEndSearchTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !HasWideLineEndSearch()) GTEST_SKIP() << "this processor lacks AVX2";
+  }
+  LineEndSearch Search() const { return GetParam() ? FindLineEndWide : FindLineEndNarrow; }
 };
 
-std::vector<Search> Searches() {
-  std::vector<Search> searches = {{"narrow", FindLineEndNarrow}};
-  if (HasWideLineEndSearch()) searches.push_back({"wide", FindLineEndWide});
-  return searches;
-}
-
-// Every length up to three wide steps and more, every place of the end, at every alignment,
-// among bytes that look like a line end in their low bits or are above 127.
-TEST(LineEndSearchTest, FindsTheFirstEndAtEveryPlace) {
-  for (const Search& search : Searches()) {
-    for (std::size_t size = 0; size <= 100; ++size) {
-      for (std::size_t offset = 0; offset < 3; ++offset) {
-        std::string bytes(offset + size + 1, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-          bytes[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
-        }
-        bytes[offset + size] = '\n';  // beyond the searched bytes: never found
-        const char* begin = bytes.data() + offset;
-        EXPECT_EQ(search.find(begin, size), nullptr) << search.name << " size " << size;
-        for (const char end : {'\n', EndOfFileMark}) {
-          for (std::size_t at = 0; at < size; ++at) {
-            std::string line = bytes;
-            line[offset + at] = end;
-            // A second end further on must not be taken instead.
-            if (at + 1 < size) line[offset + size - 1] = '\n';
-            const char* start = line.data() + offset;
-            EXPECT_EQ(search.find(start, size), start + at)
-                << search.name << " size " << size << " end " << int{end} << " at " << at;
-          }
-        }
+// Every length up to three wide steps and more, every place of the end, among bytes that look
+// like a line end in their low bits or are above 127. The searched bytes end their allocation,
+// so that a read past them is caught by the address sanitizer.
+TEST_P(LineEndSearchTest, FindsTheFirstEndAtEveryPlace) {
+  const LineEndSearch find = Search();
+  for (std::size_t size = 0; size <= 100; ++size) {
+    const auto bytes = std::make_unique<char[]>(size + 1);
+    char* const begin = bytes.get() + 1;  // not aligned
+    auto fill = [&] {
+      for (std::size_t i = 0; i < size; ++i) begin[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
+    };
+    fill();
+    EXPECT_EQ(find(begin, size), nullptr) << "size " << size;
+    for (const char end : {'\n', EndOfFileMark}) {
+      for (std::size_t at = 0; at < size; ++at) {
+        fill();
+        begin[at] = end;
+        // A second end further on must not be taken instead.
+        if (at + 1 < size) begin[size - 1] = '\n';
+        EXPECT_EQ(find(begin, size), begin + at)
+            << "size " << size << " end " << int{end} << " at " << at;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineEndSearchTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& case_info) {
+                           return std::string(case_info.param ? "Wide" : "Narrow");
+                         });
 
 }  // namespace

@@ -50,9 +50,12 @@ bool LineReader::NextLineSlowly(std::string_view& line) {
     line = {};
     return false;
   }
-  if (TakeWholeLine(line)) return true;
   const char* start = buffer_.data() + begin_;
   const char* stop = find_line_end_(start, end_ - begin_);
+  if (stop != nullptr && *stop == '\n') {
+    TakeLineUpTo(stop, line);
+    return true;
+  }
   if (stop != nullptr) {
     // Not a line feed: the end-of-file mark.
     EndAtMark(begin_ + static_cast<std::size_t>(stop - start));

@@ -37,14 +37,18 @@ class LineReader {
  private:
   // Takes the next line when the buffer holds it whole, up to a line feed.
   bool TakeWholeLine(std::string_view& line) {
-    const char* start = buffer_.data() + begin_;
-    const char* stop = find_line_end_(start, end_ - begin_);
+    const char* stop = find_line_end_(buffer_.data() + begin_, end_ - begin_);
     if (stop == nullptr || *stop != '\n') return false;
-    std::size_t length = static_cast<std::size_t>(stop - start);
+    TakeLineUpTo(stop, line);
+    return true;
+  }
+  // Takes the line from the first unread byte up to `line_feed` in the buffer.
+  void TakeLineUpTo(const char* line_feed, std::string_view& line) {
+    const char* start = buffer_.data() + begin_;
+    std::size_t length = static_cast<std::size_t>(line_feed - start);
     begin_ += length + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
-    return true;
   }
   bool NextLineSlowly(std::string_view& line);
   bool Fill();
@@ -56,8 +60,8 @@ class LineReader {
   std::string file_name_;
   ByteBuffer buffer_;
   LineEndSearch find_line_end_;  // the widest search the processor offers
-  std::string carry_;      // a line met across the end of the buffer, gathered here
-  std::size_t begin_ = 0;  // first unread byte in buffer_
-  std::size_t end_ = 0;    // one past the last valid byte in buffer_
-  bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)
+  std::string carry_;            // a line met across the end of the buffer, gathered here
+  std::size_t begin_ = 0;        // first unread byte in buffer_
+  std::size_t end_ = 0;          // one past the last valid byte in buffer_
+  bool ended_ = false;           // the file has no more bytes to give (or Ctrl-Z was met)
 };

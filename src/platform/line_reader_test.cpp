@@ -105,11 +105,11 @@ TEST(LineReaderTest, SplitsLines) {
   }
 }
 
-// Line ends and the end-of-file mark are searched 16 bytes at a time where there are 16: each
-// is found at every place in and around such a stretch.
+// Line ends and the end-of-file mark are searched 16 or 32 bytes at a time where there are as
+// many: each is found at every place in and around two such stretches.
 TEST(LineReaderTest, FindsEndsAtEveryPlace) {
-  for (std::size_t first = 0; first <= 40; ++first) {
-    for (std::size_t second = 0; second <= 40; ++second) {
+  for (std::size_t first = 0; first <= 70; ++first) {
+    for (std::size_t second = 0; second <= 70; ++second) {
       const std::string a(first, 'a');
       const std::string b(second, 'b');
       const std::string contents = a + "\r\n" + b + "\x1A" + "after\n";

@@ -20,7 +20,6 @@ void StripTrailing(std::string& text, char character) {
 
 void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
 
-
 int SplitRuns(const ByteSet& in_set, std::string_view text, std::string_view* pieces, int room) {
   int count = 0;
   std::size_t at = 0;

@@ -15,7 +15,6 @@ void TrimBlanks(std::string& text);
 void StripTrailing(std::string& text, char character);
 // Removes every blank.
 void RemoveBlanks(std::string& text);
-// Replaces every blank by "0".
 // A set of bytes as 256 bits: a test costs a shift and a mask whatever the set's size, and a
 // set written in the code is built when the program is compiled.
 class ByteSet {

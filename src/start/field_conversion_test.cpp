@@ -170,8 +170,11 @@ TEST(ConvertStartLine, Date) {
        converted("12-01-34"), true, no_desc},
       {"a two-digit piece standing against a letter", dated("12-01-93a"), converted("12-01-93"),
        true, no_desc},
-      {"a separator of two characters", dated("12--01-93"), converted("12-01-93"), true,
-       no_desc},
+      {"a separator of two characters", dated("12--01-93"), converted("12-01-93"), true, no_desc},
+      // Bytes 0xB0, 0xB9 and 0xB1 (octal 260, 271, 261): digits but for their high bit.
+      {"8-bit separators", dated("12\26001\27193"), converted("12-01-93"), true, no_desc},
+      {"an 8-bit byte like a digit before the date", dated("\2612-01-93"), converted("02-01-93"),
+       true, no_desc},
       {"numbers of the description fill a blank date column, missing pieces give 00",
        Layout({{1, "A.ZIP"}, {15, "100"}, {34, "Version 2.5"}}),
        Record({{1, "A.ZIP"}, {19, "100"}, {24, "02-05-00"}, {34, "Version 2.5"}}), true},
