@@ -35,15 +35,6 @@ void DateTextKey(std::string_view date, MergeKey& key) {
   key.Assign(std::string_view(parts, length));
 }
 
-void TargetDateKey(std::string_view line, MergeKey& key) {
-  if (line.size() >= Ekd::DateColumn + Ekd::DateLength - 1) {
-    // The whole date is there: year, month and day straight from columns 30-31, 24-25, 27-28.
-    key.AssignDate(line.data() + Ekd::DateColumn - 1);
-    return;
-  }
-  DateTextKey(line.size() > 23 ? line.substr(23, 8) : std::string_view(), key);
-}
-
 void TargetNameKey(std::string_view line, MergeKey& key) {
   std::size_t from = !line.empty() && line[0] == '=' ? 1 : 0;
   key.Assign(from < line.size() ? line.substr(from, Ekd::NameLength) : std::string_view());

@@ -87,7 +87,15 @@ class ExtLines {
 
 // The sort keys of a target line: YYMMDD from columns 30-31, 24-25 and 27-28 (what the line
 // has of them), or the name from columns 1-13 (2-14 when column 1 is "=").
-void TargetDateKey(std::string_view line, MergeKey& key);
 void TargetNameKey(std::string_view line, MergeKey& key);
 // The date key of an MM-DD-YY text: its characters 7-8, 1-2 and 4-5, as far as they exist.
 void DateTextKey(std::string_view date, MergeKey& key);
+inline void TargetDateKey(std::string_view line, MergeKey& key) {
+  // Every entry of a master in date order comes here: the usual case, the whole date there,
+  // takes year, month and day straight from columns 30-31, 24-25 and 27-28.
+  if (line.size() >= Ekd::DateColumn + Ekd::DateLength - 1) {
+    key.AssignDate(line.data() + Ekd::DateColumn - 1);
+    return;
+  }
+  DateTextKey(line.size() > 23 ? line.substr(23, 8) : std::string_view(), key);
+}

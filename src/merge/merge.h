@@ -13,7 +13,17 @@ class MergeInput {
   virtual bool Exhausted() const = 0;
   // The key of the current entry: one the input keeps for good and updates in place.
   virtual const MergeKey& Key() const = 0;
+  // Writes the current entry and reads the next as long as the input lasts and the key comes
+  // before `limit` (or equals it, with `ties_too`); a null `limit` means to the end. An input
+  // may run this loop itself, without a virtual call per entry.
+  virtual void EmitWhileBefore(const MergeKey* limit, bool ties_too);
 };
+
+// True when `key` comes before `limit` (a null limit comes after every key), or equals it and
+// `ties_too` is set.
+inline bool ComesBefore(const MergeKey& key, const MergeKey* limit, bool ties_too) {
+  return limit == nullptr || key < *limit || (ties_too && key == *limit);
+}
 
 // Merges the start entries into the target entries in ascending key order; on equal keys the
 // start entries go first. The inputs are neither sorted nor checked: an entry out of order is

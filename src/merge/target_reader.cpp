@@ -110,6 +110,14 @@ void TargetReader::EmitTargetEntry() {
   if (!settings_.TargetSortedByDate) EmitTargetExt();
 }
 
+void TargetReader::EmitWhileBefore(const MergeKey* limit, bool ties_too) {
+  // The merge's loop over the target, which holds nearly every entry, with direct calls.
+  while (!exhausted_ && ComesBefore(TargetKey, limit, ties_too)) {
+    EmitTargetEntry();
+    NextTargetEntry();
+  }
+}
+
 void TargetReader::EmitTargetExt() {
   for (int k = 1; k <= TargetExt.Count(); ++k) WriteTargetLine(TargetExt[k]);
   TargetExt.Clear();
