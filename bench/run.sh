@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Benchmark of TALVEX on large generated directories.
 #
-#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 5 runs
+#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 9 runs
 #   bash bench/run.sh --small          100,000 master entries, 20,000 uploads
 #   bash bench/run.sh --entries N [--uploads M] [--runs R] [--seed S]
 #
 # Builds the release program in build-bench/, builds the generator, makes the data (kept in
 # build-bench/data/ and made again only when the generator or the size changes), then times,
-# in interleaved rounds after one warm-up round, and prints the medians side by side:
+# in interleaved rounds (each begun by another command) after one warm-up round, and prints
+# the medians side by side:
 #   program   merging the upload listing into the master (batch, date order, conversion,
 #             /ADDDATE=, /ADDDESC=, /REPLACECAT=), transcript to a file
 #   terminal  the same run with standard output on a pseudo-terminal of 80x25 (script), and
@@ -20,7 +21,7 @@ export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
 entries=1000000
 uploads=""
-runs=5
+runs=9
 seed=19930112
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -128,8 +129,13 @@ run_terminal
 terminal_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
 
 echo "Timing $runs rounds ..."
+# Each round starts one command further on, so that no command always follows the same one:
+# what a command leaves behind (its output still going to disk) falls on each of the others
+# in turn.
 for ((round = 1; round <= runs; round++)); do
-  for name in "${names[@]}"; do timed "$name"; done
+  for ((step = 0; step < ${#names[@]}; step++)); do
+    timed "${names[(round + step) % ${#names[@]}]}"
+  done
 done
 
 # The terminal renderer clears the screen when it starts; the plain transcript has no ESC.

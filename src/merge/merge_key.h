@@ -56,13 +56,40 @@ class MergeKey {
   }
 
   friend bool operator<(const MergeKey& left, const MergeKey& right) {
-    return left.View() < right.View();
+    return Compare(left, right) < 0;
   }
   friend bool operator==(const MergeKey& left, const MergeKey& right) {
-    return left.View() == right.View();
+    return left.size_ == right.size_ && Compare(left, right) == 0;
   }
 
  private:
+  // Below, at or above zero as `left` sorts before, with or after `right`. The keys are
+  // compared a word at a time with plain loads, which can take a key just built straight from
+  // its store (a library comparison may load it in pieces that cannot, and wait).
+  static int Compare(const MergeKey& left, const MergeKey& right) {
+    const std::size_t common = std::min(left.size_, right.size_);
+    if constexpr (std::endian::native == std::endian::little) {
+      for (std::size_t at = 0; at < common; at += sizeof(std::uint64_t)) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, left.bytes_.data() + at, sizeof a);
+        std::memcpy(&b, right.bytes_.data() + at, sizeof b);
+        // The bytes past the shorter key take no part; the first byte is the lowest.
+        if (const std::size_t count = common - at; count < sizeof a) {
+          const std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
+          a &= kept;
+          b &= kept;
+        }
+        if (a != b) return __builtin_bswap64(a) < __builtin_bswap64(b) ? -1 : 1;
+      }
+    } else {
+      if (const int order = std::memcmp(left.bytes_.data(), right.bytes_.data(), common)) {
+        return order;
+      }
+    }
+    return left.size_ < right.size_ ? -1 : (left.size_ == right.size_ ? 0 : 1);
+  }
+
   alignas(8) std::array<char, Capacity> bytes_{};
   std::size_t size_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -59,6 +60,35 @@ TEST(MergeKey, ComparesItsOwnBytesUnsigned) {
   EXPECT_TRUE(MergeKey::Filled(6, '\0') < key("000000"));
   EXPECT_TRUE(key("\x80zzzzz") < MergeKey::Filled(6, '\xff'));
   EXPECT_FALSE(MergeKey::Filled(6, '\xff') < MergeKey::Filled(6, '\xff'));
+}
+
+// Against the byte order of the texts, on keys of every length up to the capacity built from
+// a few bytes (so that long common prefixes are frequent) behind longer stale keys.
+TEST(MergeKey, OrdersAsItsTextOnManyKeys) {
+  const char alphabet[] = {'\0', '0', '1', '\x7f', '\x80', '\xff'};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  auto random_key = [&](std::string& text) {
+    text.clear();
+    const std::size_t size = next(MergeKey::Capacity + 1);
+    for (std::size_t i = 0; i < size; ++i) text += alphabet[next(sizeof alphabet)];
+    MergeKey key;
+    key.Assign(std::string(MergeKey::Capacity, static_cast<char>(next(256))));
+    key.Assign(text);
+    return key;
+  };
+  std::string left_text;
+  std::string right_text;
+  for (int i = 0; i < 20000; ++i) {
+    const MergeKey left = random_key(left_text);
+    const MergeKey right = random_key(right_text);
+    EXPECT_EQ(left < right, std::string_view(left_text) < std::string_view(right_text))
+        << testing::PrintToString(left_text) << " " << testing::PrintToString(right_text);
+    EXPECT_EQ(left == right, left_text == right_text);
+  }
 }
 
 }  // namespace
