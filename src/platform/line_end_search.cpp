@@ -34,6 +34,25 @@ const char* FindLineEndNarrow(const char* bytes, std::size_t size) {
   return nullptr;
 }
 
+std::uint64_t LineEndsNarrow(const char* bytes) {
+  std::uint64_t ends = 0;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i mark = _mm_set1_epi8(EndOfFileMark);
+  for (int part = 0; part < 4; ++part) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, line_feed), _mm_cmpeq_epi8(block, mark)));
+    ends |= static_cast<std::uint64_t>(static_cast<unsigned>(found)) << (16 * part);
+  }
+#else
+  for (std::size_t at = 0; at < LineEndMaskBytes; ++at) {
+    if (bytes[at] == '\n' || bytes[at] == EndOfFileMark) ends |= std::uint64_t{1} << at;
+  }
+#endif
+  return ends;
+}
+
 #if defined(TALVEX_WIDE_LINE_END_SEARCH)
 
 namespace {
@@ -63,6 +82,10 @@ __attribute__((target("avx2"))) const char* FindLineEndWide(const char* bytes, s
   return nullptr;
 }
 
+__attribute__((target("avx2"))) std::uint64_t LineEndsWide(const char* bytes) {
+  return LineEndsIn32(bytes) | static_cast<std::uint64_t>(LineEndsIn32(bytes + 32)) << 32;
+}
+
 bool HasWideLineEndSearch() { return __builtin_cpu_supports("avx2"); }
 
 #else
@@ -71,6 +94,8 @@ const char* FindLineEndWide(const char* bytes, std::size_t size) {
   return FindLineEndNarrow(bytes, size);
 }
 
+std::uint64_t LineEndsWide(const char* bytes) { return LineEndsNarrow(bytes); }
+
 bool HasWideLineEndSearch() { return false; }
 
 #endif
@@ -78,3 +103,5 @@ bool HasWideLineEndSearch() { return false; }
 LineEndSearch BestLineEndSearch() {
   return HasWideLineEndSearch() ? FindLineEndWide : FindLineEndNarrow;
 }
+
+LineEndMask BestLineEndMask() { return HasWideLineEndSearch() ? LineEndsWide : LineEndsNarrow; }

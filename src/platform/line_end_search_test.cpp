@@ -42,6 +42,24 @@ TEST_P(LineEndSearchTest, FindsTheFirstEndAtEveryPlace) {
   }
 }
 
+// The masks of 64 bytes: one bit for every line feed and mark, at every place, and none for
+// the bytes that only look like them.
+TEST_P(LineEndSearchTest, MasksEveryEndOfAChunk) {
+  const LineEndMask ends_in = GetParam() ? LineEndsWide : LineEndsNarrow;
+  const auto bytes = std::make_unique<char[]>(LineEndMaskBytes + 1);
+  char* const chunk = bytes.get() + 1;  // not aligned
+  for (std::size_t i = 0; i < LineEndMaskBytes; ++i) chunk[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
+  EXPECT_EQ(ends_in(chunk), 0u);
+  std::uint64_t expected = 0;
+  for (std::size_t at = 0; at < LineEndMaskBytes; at += 5) {
+    chunk[at] = at % 2 ? '\n' : EndOfFileMark;
+    expected |= std::uint64_t{1} << at;
+    EXPECT_EQ(ends_in(chunk), expected) << "up to " << at;
+  }
+  chunk[LineEndMaskBytes - 1] = '\n';
+  EXPECT_EQ(ends_in(chunk) >> 63, 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, LineEndSearchTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& case_info) {
                            return std::string(case_info.param ? "Wide" : "Narrow");

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
+constexpr std::size_t kSearchSlack = LineEndMaskBytes;
 
 }  // namespace
 
@@ -18,8 +20,9 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
     : file_(std::move(file)),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
-      buffer_(kBufferSize),
+      buffer_(kBufferSize + kSearchSlack),
       find_line_end_(BestLineEndSearch()),
+      line_ends_in_(BestLineEndMask()),
       ended_(file_ == nullptr) {}
 
 bool LineReader::AtEnd() {
@@ -32,6 +35,12 @@ bool LineReader::AtEnd() {
 void LineReader::EndAtMark(std::size_t mark) {
   end_ = mark;
   ended_ = true;
+  SeekEnds();
+}
+
+void LineReader::SeekEnds() {
+  chunk_ = begin_ - begin_ % LineEndMaskBytes;
+  ends_ = begin_ < end_ ? EndsInChunk(chunk_) & (~std::uint64_t{0} << (begin_ - chunk_)) : 0;
 }
 
 bool LineReader::ReadLine(std::string& line) {
@@ -46,6 +55,12 @@ bool LineReader::ReadLine(std::string& line) {
 // NextLine when the buffer is used up, or holds no line feed, or an end-of-file mark ends the
 // next line.
 bool LineReader::NextLineSlowly(std::string_view& line) {
+  const bool read = ReadLineSlowly(line);
+  SeekEnds();
+  return read;
+}
+
+bool LineReader::ReadLineSlowly(std::string_view& line) {
   if (begin_ == end_ && !Fill()) {
     line = {};
     return false;
@@ -94,6 +109,8 @@ void LineReader::Close() {
   file_.reset();
   ended_ = true;
   begin_ = end_ = 0;
+  chunk_ = 0;
+  ends_ = 0;
   buffer_ = ByteBuffer();
   carry_ = std::string();
 }
@@ -102,15 +119,18 @@ void LineReader::Close() {
 // end-of-file mark among them is found as lines are searched.
 bool LineReader::Fill() {
   begin_ = end_ = 0;
+  chunk_ = 0;
+  ends_ = 0;
   if (ended_) return false;
   Interrupts::ThrowIfPending();
   int error = 0;
-  const long count = file_->Read(buffer_.data(), buffer_.size(), &error);
+  const long count = file_->Read(buffer_.data(), buffer_.size() - kSearchSlack, &error);
   if (count < 0) throw FileFailure{error, failure_message_, file_name_};
   if (count == 0) {
     ended_ = true;
     return false;
   }
   end_ = static_cast<std::size_t>(count);
+  SeekEnds();
   return true;
 }

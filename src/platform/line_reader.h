@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,22 +27,24 @@ class LineReader {
   // reader's own bytes, valid until the next call of any method of this reader.
   bool NextLine(std::string_view& line) {
     // Every line of a directory comes here: the common case, a whole line in the buffer, is
-    // inline; the rest (refills, lines across blocks, the end-of-file mark) is not.
-    if (begin_ < end_ && TakeWholeLine(line)) return true;
-    return NextLineSlowly(line);
+    // inline; the rest (refills, lines across blocks, the end-of-file mark) is not. The line
+    // ends of the buffer are found 64 bytes at a time, kept as bits, and taken one by one.
+    while (ends_ == 0) {
+      chunk_ += LineEndMaskBytes;
+      if (chunk_ >= end_) return NextLineSlowly(line);
+      ends_ = EndsInChunk(chunk_);
+    }
+    const std::size_t at = chunk_ + static_cast<std::size_t>(__builtin_ctzll(ends_));
+    if (buffer_[at] != '\n') return NextLineSlowly(line);  // the end-of-file mark
+    ends_ &= ends_ - 1;
+    TakeLineUpTo(buffer_.data() + at, line);
+    return true;
   }
 
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
 
  private:
-  // Takes the next line when the buffer holds it whole, up to a line feed.
-  bool TakeWholeLine(std::string_view& line) {
-    const char* stop = find_line_end_(buffer_.data() + begin_, end_ - begin_);
-    if (stop == nullptr || *stop != '\n') return false;
-    TakeLineUpTo(stop, line);
-    return true;
-  }
   // Takes the line from the first unread byte up to `line_feed` in the buffer.
   void TakeLineUpTo(const char* line_feed, std::string_view& line) {
     const char* start = buffer_.data() + begin_;
@@ -50,7 +53,16 @@ class LineReader {
     if (length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
   }
+  // The line ends among the 64 bytes at `chunk` in the buffer, those before end_.
+  std::uint64_t EndsInChunk(std::size_t chunk) {
+    std::uint64_t ends = line_ends_in_(buffer_.data() + chunk);
+    if (end_ - chunk < LineEndMaskBytes) ends &= (std::uint64_t{1} << (end_ - chunk)) - 1;
+    return ends;
+  }
+  // Sets chunk_ and ends_ for the bytes from begin_ on, after anything but NextLine moved it.
+  void SeekEnds();
   bool NextLineSlowly(std::string_view& line);
+  bool ReadLineSlowly(std::string_view& line);
   bool Fill();
   // An end-of-file mark at `mark` in the buffer: the file ends there.
   void EndAtMark(std::size_t mark);
@@ -60,8 +72,14 @@ class LineReader {
   std::string file_name_;
   ByteBuffer buffer_;
   LineEndSearch find_line_end_;  // the widest search the processor offers
-  std::string carry_;            // a line met across the end of the buffer, gathered here
-  std::size_t begin_ = 0;        // first unread byte in buffer_
-  std::size_t end_ = 0;          // one past the last valid byte in buffer_
-  bool ended_ = false;           // the file has no more bytes to give (or Ctrl-Z was met)
+  LineEndMask line_ends_in_;     // likewise
+  // The chunk of 64 bytes (an offset in buffer_) that NextLine searches, and the line ends in
+  // it from begin_ on, one bit each. The buffer has 64 bytes to spare behind its last byte,
+  // so that the last chunk can be loaded whole.
+  std::size_t chunk_ = 0;
+  std::uint64_t ends_ = 0;
+  std::string carry_;      // a line met across the end of the buffer, gathered here
+  std::size_t begin_ = 0;  // first unread byte in buffer_
+  std::size_t end_ = 0;    // one past the last valid byte in buffer_
+  bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)
 };
