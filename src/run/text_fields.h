@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,14 +15,14 @@ void TrimBlanks(std::string& text);
 void StripTrailing(std::string& text, char character);
 // Removes every blank.
 void RemoveBlanks(std::string& text);
-// A set of bytes as 256 bits: a test costs a shift and a mask whatever the set's size, and a
+// A set of bytes as a table of 256 flags: a test is one load whatever the set's size, and a
 // set written in the code is built when the program is compiled.
 class ByteSet {
  public:
   constexpr explicit ByteSet(std::string_view members) {
-    for (char c : members) bits_[Unsigned(c) >> 6] |= std::uint64_t{1} << (Unsigned(c) & 63);
+    for (char c : members) in_set_[Unsigned(c)] = true;
   }
-  constexpr bool Has(char c) const { return (bits_[Unsigned(c) >> 6] >> (Unsigned(c) & 63)) & 1; }
+  constexpr bool Has(char c) const { return in_set_[Unsigned(c)]; }
   // True when some byte of `text` is in the set.
   constexpr bool AnyOf(std::string_view text) const {
     for (char c : text) {
@@ -33,7 +33,7 @@ class ByteSet {
 
  private:
   static constexpr unsigned Unsigned(char c) { return static_cast<unsigned char>(c); }
-  std::uint64_t bits_[4] = {};
+  std::array<bool, 256> in_set_ = {};
 };
 
 // Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..] (views
