@@ -8,6 +8,18 @@
 
 namespace {
 
+// Reads and emits every entry of an opened target, recording its key.
+std::vector<std::string> KeysOf(TargetReader& reader) {
+  std::vector<std::string> keys;
+  if (reader.Exhausted()) return keys;
+  for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
+    keys.push_back(std::string(reader.TargetKey.View()));
+    reader.EmitTargetEntry();
+  }
+  reader.EmitTargetExt();
+  return keys;
+}
+
 class TargetReaderTest : public ::testing::Test {
  protected:
   void Open(const std::string& text) {
@@ -16,17 +28,7 @@ class TargetReaderTest : public ::testing::Test {
     p.settings.MergeTo = "TARGET";
     reader.OpenTarget();
   }
-  // Reads and emits every entry, recording its key.
-  std::vector<std::string> Keys() {
-    std::vector<std::string> keys;
-    if (reader.Exhausted()) return keys;
-    for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
-      keys.push_back(std::string(reader.TargetKey.View()));
-      reader.EmitTargetEntry();
-    }
-    reader.EmitTargetExt();
-    return keys;
-  }
+  std::vector<std::string> Keys() { return KeysOf(reader); }
 
   Pipeline p;
   TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
@@ -89,15 +91,7 @@ class TargetOrderTest : public testing::TestWithParam<MemoryFileSystem::Reads> {
     p.settings.MergeTo = "TARGET";
     reader.OpenTarget();
   }
-  std::vector<std::string> Keys() {
-    std::vector<std::string> keys;
-    for (reader.NextTargetEntry(); !reader.Exhausted(); reader.NextTargetEntry()) {
-      keys.push_back(std::string(reader.TargetKey.View()));
-      reader.EmitTargetEntry();
-    }
-    reader.EmitTargetExt();
-    return keys;
-  }
+  std::vector<std::string> Keys() { return KeysOf(reader); }
 
   Pipeline p;
   TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
@@ -157,15 +151,7 @@ TEST_P(TargetOrderTest, EndOfFileMarkEndsTheTarget) {
     q.settings.MergeTo = "TARGET";
     TargetReader target{q.settings, q.state, q.console, q.files, q.writer};
     target.OpenTarget();
-    Lines keys;
-    if (!target.Exhausted()) {
-      for (target.NextTargetEntry(); !target.Exhausted(); target.NextTargetEntry()) {
-        keys.push_back(std::string(target.TargetKey.View()));
-        target.EmitTargetEntry();
-      }
-      target.EmitTargetExt();
-    }
-    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(KeysOf(target), c.keys) << c.name;
     EXPECT_EQ(q.Written(), c.written) << c.name;
   }
 }

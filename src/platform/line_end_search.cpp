@@ -8,32 +8,6 @@
 #define TALVEX_WIDE_LINE_END_SEARCH 1
 #endif
 
-const char* FindLineEndNarrow(const char* bytes, std::size_t size) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  if (size >= 16) {
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    const __m128i mark = _mm_set1_epi8(EndOfFileMark);
-    auto matches = [&](std::size_t from) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-      return _mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(block, line_feed), _mm_cmpeq_epi8(block, mark)));
-    };
-    for (; at + 16 <= size; at += 16) {
-      if (const int found = matches(at)) return bytes + at + __builtin_ctz(found);
-    }
-    if (at == size) return nullptr;
-    // The last 16 bytes, overlapping bytes already searched: any match lies past them.
-    if (const int found = matches(size - 16)) return bytes + size - 16 + __builtin_ctz(found);
-    return nullptr;
-  }
-#endif
-  for (; at < size; ++at) {
-    if (bytes[at] == '\n' || bytes[at] == EndOfFileMark) return bytes + at;
-  }
-  return nullptr;
-}
-
 std::uint64_t LineEndsNarrow(const char* bytes) {
   std::uint64_t ends = 0;
 #if defined(__SSE2__)
@@ -67,21 +41,6 @@ __attribute__((target("avx2"))) inline unsigned LineEndsIn32(const char* bytes) 
 
 }  // namespace
 
-// A line of 80 columns takes three steps here instead of six.
-__attribute__((target("avx2"))) const char* FindLineEndWide(const char* bytes, std::size_t size) {
-  if (size < 32) return FindLineEndNarrow(bytes, size);
-  std::size_t at = 0;
-  for (; at + 32 <= size; at += 32) {
-    if (const unsigned found = LineEndsIn32(bytes + at)) return bytes + at + __builtin_ctz(found);
-  }
-  if (at == size) return nullptr;
-  // The last 32 bytes, overlapping bytes already searched: any match lies past them.
-  if (const unsigned found = LineEndsIn32(bytes + size - 32)) {
-    return bytes + size - 32 + __builtin_ctz(found);
-  }
-  return nullptr;
-}
-
 __attribute__((target("avx2"))) std::uint64_t LineEndsWide(const char* bytes) {
   return LineEndsIn32(bytes) | static_cast<std::uint64_t>(LineEndsIn32(bytes + 32)) << 32;
 }
@@ -90,18 +49,10 @@ bool HasWideLineEndSearch() { return __builtin_cpu_supports("avx2"); }
 
 #else
 
-const char* FindLineEndWide(const char* bytes, std::size_t size) {
-  return FindLineEndNarrow(bytes, size);
-}
-
 std::uint64_t LineEndsWide(const char* bytes) { return LineEndsNarrow(bytes); }
 
 bool HasWideLineEndSearch() { return false; }
 
 #endif
-
-LineEndSearch BestLineEndSearch() {
-  return HasWideLineEndSearch() ? FindLineEndWide : FindLineEndNarrow;
-}
 
 LineEndMask BestLineEndMask() { return HasWideLineEndSearch() ? LineEndsWide : LineEndsNarrow; }

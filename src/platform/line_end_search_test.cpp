@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,30 +13,28 @@ class LineEndSearchTest : public testing::TestWithParam<bool> {
   void SetUp() override {
     if (GetParam() && !HasWideLineEndSearch()) GTEST_SKIP() << "this processor lacks AVX2";
   }
-  LineEndSearch Search() const { return GetParam() ? FindLineEndWide : FindLineEndNarrow; }
+  LineEndMask EndsIn() const { return GetParam() ? LineEndsWide : LineEndsNarrow; }
 };
 
-// Every length up to three wide steps and more, every place of the end, among bytes that look
-// like a line end in their low bits or are above 127. The searched bytes end their allocation,
-// so that a read past them is caught by the address sanitizer.
-TEST_P(LineEndSearchTest, FindsTheFirstEndAtEveryPlace) {
-  const LineEndSearch find = Search();
-  for (std::size_t size = 0; size <= 100; ++size) {
-    const auto bytes = std::make_unique<char[]>(size + 1);
-    char* const begin = bytes.get() + 1;  // not aligned
-    auto fill = [&] {
-      for (std::size_t i = 0; i < size; ++i) begin[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
-    };
-    fill();
-    EXPECT_EQ(find(begin, size), nullptr) << "size " << size;
-    for (const char end : {'\n', EndOfFileMark}) {
-      for (std::size_t at = 0; at < size; ++at) {
-        fill();
-        begin[at] = end;
-        // A second end further on must not be taken instead.
-        if (at + 1 < size) begin[size - 1] = '\n';
-        EXPECT_EQ(find(begin, size), begin + at)
-            << "size " << size << " end " << int{end} << " at " << at;
+// Every place of either end in a chunk, alone and with a second end behind it, among bytes
+// that look like a line end in their low bits or are above 127. The chunk ends its
+// allocation, so that a read past it is caught by the address sanitizer.
+TEST_P(LineEndSearchTest, MasksAnEndAtEveryPlace) {
+  const LineEndMask ends_in = EndsIn();
+  const auto bytes = std::make_unique<char[]>(LineEndMaskBytes + 1);
+  char* const chunk = bytes.get() + 1;  // not aligned
+  auto fill = [&] {
+    for (std::size_t i = 0; i < LineEndMaskBytes; ++i) chunk[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
+  };
+  for (const char end : {'\n', EndOfFileMark}) {
+    for (std::size_t at = 0; at < LineEndMaskBytes; ++at) {
+      fill();
+      chunk[at] = end;
+      EXPECT_EQ(ends_in(chunk), std::uint64_t{1} << at) << "end " << int{end} << " at " << at;
+      if (at + 1 < LineEndMaskBytes) {
+        chunk[LineEndMaskBytes - 1] = '\n';
+        EXPECT_EQ(ends_in(chunk), (std::uint64_t{1} << at) | (std::uint64_t{1} << 63))
+            << "end " << int{end} << " at " << at << " and at 63";
       }
     }
   }
@@ -45,7 +43,7 @@ TEST_P(LineEndSearchTest, FindsTheFirstEndAtEveryPlace) {
 // The masks of 64 bytes: one bit for every line feed and mark, at every place, and none for
 // the bytes that only look like them.
 TEST_P(LineEndSearchTest, MasksEveryEndOfAChunk) {
-  const LineEndMask ends_in = GetParam() ? LineEndsWide : LineEndsNarrow;
+  const LineEndMask ends_in = EndsIn();
   const auto bytes = std::make_unique<char[]>(LineEndMaskBytes + 1);
   char* const chunk = bytes.get() + 1;  // not aligned
   for (std::size_t i = 0; i < LineEndMaskBytes; ++i) chunk[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];

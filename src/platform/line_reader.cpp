@@ -21,7 +21,6 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
       buffer_(kBufferSize + kSearchSlack),
-      find_line_end_(BestLineEndSearch()),
       line_ends_in_(BestLineEndMask()),
       ended_(file_ == nullptr) {}
 
@@ -41,6 +40,16 @@ void LineReader::EndAtMark(std::size_t mark) {
 void LineReader::SeekEnds() {
   chunk_ = begin_ - begin_ % LineEndMaskBytes;
   ends_ = begin_ < end_ ? EndsInChunk(chunk_) & (~std::uint64_t{0} << (begin_ - chunk_)) : 0;
+}
+
+const char* LineReader::FindEnd() {
+  SeekEnds();
+  while (ends_ == 0) {
+    chunk_ += LineEndMaskBytes;
+    if (chunk_ >= end_) return nullptr;
+    ends_ = EndsInChunk(chunk_);
+  }
+  return buffer_.data() + chunk_ + __builtin_ctzll(ends_);
 }
 
 bool LineReader::ReadLine(std::string& line) {
@@ -66,7 +75,7 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
     return false;
   }
   const char* start = buffer_.data() + begin_;
-  const char* stop = find_line_end_(start, end_ - begin_);
+  const char* stop = FindEnd();
   if (stop != nullptr && *stop == '\n') {
     TakeLineUpTo(stop, line);
     return true;
@@ -89,7 +98,7 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
       return true;
     }
     start = buffer_.data();
-    stop = find_line_end_(start, end_);
+    stop = FindEnd();
     if (stop != nullptr && *stop == '\n') {
       const std::size_t length = static_cast<std::size_t>(stop - start);
       carry_.append(start, length);

@@ -61,6 +61,8 @@ class LineReader {
   }
   // Sets chunk_ and ends_ for the bytes from begin_ on, after anything but NextLine moved it.
   void SeekEnds();
+  // The first line feed or end-of-file mark from begin_ on, or null when the buffer has none.
+  const char* FindEnd();
   bool NextLineSlowly(std::string_view& line);
   bool ReadLineSlowly(std::string_view& line);
   bool Fill();
@@ -71,8 +73,7 @@ class LineReader {
   std::string failure_message_;
   std::string file_name_;
   ByteBuffer buffer_;
-  LineEndSearch find_line_end_;  // the widest search the processor offers
-  LineEndMask line_ends_in_;     // likewise
+  LineEndMask line_ends_in_;  // the widest search the processor offers
   // The chunk of 64 bytes (an offset in buffer_) that NextLine searches, and the line ends in
   // it from begin_ on, one bit each. The buffer has 64 bytes to spare behind its last byte,
   // so that the last chunk can be loaded whole.

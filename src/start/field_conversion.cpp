@@ -72,15 +72,14 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
   WriteField(OutLine, kSizeEndColumn + 1 - static_cast<int>(size.size()), size);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when `text` starts with a date as most listings write it: three pairs of digits with
 // one other character between them and none after. Its runs of digits are then the pairs
 // themselves, so the pairs stand in the converted date as they are.
 bool StartsWithPlainDate(std::string_view text) {
-  return text.size() > 8 && IsDigit(text[0]) && IsDigit(text[1]) && !IsDigit(text[2]) &&
-         IsDigit(text[3]) && IsDigit(text[4]) && !IsDigit(text[5]) && IsDigit(text[6]) &&
-         IsDigit(text[7]) && !IsDigit(text[8]);
+  constexpr const ByteSet& digit = kDigits;
+  return text.size() > 8 && digit.Has(text[0]) && digit.Has(text[1]) && !digit.Has(text[2]) &&
+         digit.Has(text[3]) && digit.Has(text[4]) && !digit.Has(text[5]) && digit.Has(text[6]) &&
+         digit.Has(text[7]) && !digit.Has(text[8]);
 }
 
 void ConvertDate(std::string_view line, int column, std::string& OutLine) {
