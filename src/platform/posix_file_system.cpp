@@ -13,12 +13,15 @@
 
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
+#include "platform/write_behind.h"
 
 namespace {
 
 // Keeps ".<name>.XXXXXX.tmp" within the usual 255-byte limit for one name.
 constexpr std::size_t kTempNameStemLimit = 200;
 constexpr std::string_view kTempSuffix = ".tmp";
+// Larger blocks (a single line larger than the writer's buffer) are written at once.
+constexpr std::size_t kLargestBlockBehind = std::size_t{1} << 30;
 
 bool EntryExists(const std::string& path) {
   struct stat status;
@@ -79,12 +82,13 @@ class PosixReadableFile : public ReadableFile {
 class PosixWritableFile : public WritableFile {
  public:
   PosixWritableFile(int fd, std::string temp_path, std::string path, std::string folder,
-                    mode_t mode)
+                    mode_t mode, bool write_behind)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
         path_(std::move(path)),
         folder_(std::move(folder)),
-        mode_(mode) {}
+        mode_(mode),
+        write_behind_(write_behind) {}
   ~PosixWritableFile() override { Discard(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
@@ -92,7 +96,8 @@ class PosixWritableFile : public WritableFile {
   bool Write(const char* data, std::size_t size, int* error) override {
     const off_t start = written_;
     while (size > 0) {
-      const ssize_t count = write(fd_, data, size);
+      // At the offset, not at the file position: blocks written behind do not move that.
+      const ssize_t count = pwrite(fd_, data, size, written_);
       if (count < 0) {
         if (errno == EINTR) continue;
         return Failed(errno, temp_path_, error);
@@ -107,7 +112,25 @@ class PosixWritableFile : public WritableFile {
     return true;
   }
 
+  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
+    if (!behind_tried_) {
+      behind_tried_ = true;
+      if (write_behind_) behind_ = WriteBehind::Create(fd_);
+    }
+    if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
+    if (const int system_error = behind_->Write(block, size, written_)) {
+      return Failed(system_error, temp_path_, error);
+    }
+    written_ += static_cast<off_t>(size);
+    return true;
+  }
+
   bool Commit(int* error) override {
+    if (behind_ != nullptr) {
+      const int system_error = behind_->Finish();
+      behind_.reset();
+      if (system_error != 0) return Failed(system_error, temp_path_, error);
+    }
     if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, temp_path_, error);
     const int fd = fd_;
     fd_ = -1;
@@ -121,6 +144,7 @@ class PosixWritableFile : public WritableFile {
   }
 
   void Discard() override {
+    behind_.reset();  // waits for the blocks in flight
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!renamed_) unlink(temp_path_.c_str());
@@ -150,6 +174,9 @@ class PosixWritableFile : public WritableFile {
   mode_t mode_;
   off_t written_ = 0;
   bool renamed_ = false;
+  bool write_behind_;
+  bool behind_tried_ = false;
+  std::unique_ptr<WriteBehind> behind_;
 };
 
 mode_t NewFileMode() {
@@ -231,7 +258,8 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
       folder + "." + base.substr(0, kTempNameStemLimit) + ".XXXXXX" + std::string(kTempSuffix);
   const int fd = mkostemps(temp_path.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
   if (fd < 0) return FileErrorNumber(errno, temp_path);
-  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), path, folder, mode);
+  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), path, folder, mode,
+                                              write_behind_);
   return 0;
 }
 

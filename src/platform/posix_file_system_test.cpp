@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/test_folder.h"
@@ -186,6 +187,45 @@ TEST_F(PosixFileSystemTest, CommitKeepsThePermissionBits) {
   umask(saved_mask);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(PermissionBits(folder_ / "Fresh.Dir"), 0640u);
+}
+
+// Blocks handed over (which a file may write while the next is filled), plain writes between
+// them and a discard with blocks in flight, with and without writing behind the program.
+TEST_F(PosixFileSystemTest, BlocksAndPlainWritesLandInOrder) {
+  for (const bool write_behind : {true, false}) {
+    SCOPED_TRACE(write_behind ? "write behind" : "plain writes");
+    PosixFileSystem fs(write_behind);
+    folder_.Write("Master.Dir", "old\r\n");
+    for (const bool commit : {false, true}) {
+      std::unique_ptr<WritableFile> file;
+      ASSERT_EQ(fs.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
+      std::string expected;
+      ByteBuffer block(std::size_t{1} << 16);
+      int error = 0;
+      for (int round = 0; round < 40; ++round) {
+        const std::size_t size = (static_cast<std::size_t>(round) * 7919) % block.size();
+        std::memset(block.data(), 'A' + round % 26, size);
+        expected.append(block.data(), size);
+        ASSERT_TRUE(file->WriteBlock(block, size, &error)) << error;
+        ASSERT_EQ(block.size(), std::size_t{1} << 16);
+        if (round % 9 == 0) {
+          const std::string line = "line " + std::to_string(round) + "\r\n";
+          ASSERT_TRUE(file->Write(line.data(), line.size(), &error)) << error;
+          expected += line;
+        }
+      }
+      if (commit) {
+        ASSERT_TRUE(file->Commit(&error)) << error;
+      } else {
+        file->Discard();
+        expected = "old\r\n";
+      }
+      file.reset();
+      EXPECT_EQ(folder_.Listing(), "Master.Dir Pick Sub \xE9t\xE9.txt");
+      EXPECT_TRUE(folder_.Read("Master.Dir") == expected)
+          << folder_.Read("Master.Dir").size() << " bytes, expected " << expected.size();
+    }
+  }
 }
 
 // CreateReplacing run by an ordinary user (the superuser may write any file), in a child

@@ -1,0 +1,130 @@
+#include "platform/write_behind.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// Room for the two entries (the write, the start of its writeback) of every block in flight.
+constexpr unsigned kRingEntries = 2 * WriteBehind::kInFlight;
+
+}  // namespace
+
+std::unique_ptr<WriteBehind> WriteBehind::Create(int fd) {
+  std::unique_ptr<IoRing> ring = IoRing::Create(kRingEntries);
+  if (ring == nullptr) return nullptr;
+  return std::unique_ptr<WriteBehind>(new WriteBehind(fd, std::move(ring)));
+}
+
+WriteBehind::~WriteBehind() {
+  while (!ring_failed_ && !AllDone()) AwaitResults();
+  if (!ring_failed_) return;
+  // The kernel may still read these: their memory is given up rather than reused.
+  for (Block& block : blocks_) {
+    if (block.results_due > 0) static_cast<void>(new ByteBuffer(std::move(block.buffer)));
+  }
+}
+
+int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset) {
+  TakeResults();
+  Block* free = FreeBlock();
+  while (free == nullptr && error_ == 0) {
+    AwaitResults();
+    free = FreeBlock();
+  }
+  if (error_ != 0) return error_;
+  io_uring_sqe* write = ring_->Prepare();
+  io_uring_sqe* writeback = ring_->Prepare();
+  if (write == nullptr || writeback == nullptr) {
+    // Every entry is handed over at once below, so the ring always has room here.
+    ring_failed_ = true;
+    Fail(EAGAIN);
+    return error_;
+  }
+
+  std::swap(free->buffer, block);
+  if (block.size() != free->buffer.size()) block = ByteBuffer(free->buffer.size());
+  free->size = size;
+  free->offset = offset;
+  free->results_due = 2;
+  const auto index = static_cast<std::uint64_t>(free - blocks_.data());
+  // A worker of the kernel copies the block, not the program; the writeback follows the copy.
+  write->opcode = IORING_OP_WRITE;
+  write->flags = IOSQE_ASYNC | IOSQE_IO_LINK;
+  write->fd = fd_;
+  write->addr = reinterpret_cast<std::uint64_t>(free->buffer.data());
+  write->len = static_cast<std::uint32_t>(size);
+  write->off = static_cast<std::uint64_t>(offset);
+  write->user_data = 2 * index;
+  writeback->opcode = IORING_OP_SYNC_FILE_RANGE;
+  writeback->fd = fd_;
+  writeback->off = static_cast<std::uint64_t>(offset);
+  writeback->len = static_cast<std::uint32_t>(size);
+  writeback->sync_range_flags = SYNC_FILE_RANGE_WRITE;
+  writeback->user_data = 2 * index + 1;
+  if (const int error = ring_->Submit(); error != 0) {
+    ring_failed_ = true;
+    Fail(error);
+  }
+  return error_;
+}
+
+int WriteBehind::Finish() {
+  TakeResults();
+  while (error_ == 0 && !AllDone()) AwaitResults();
+  return error_;
+}
+
+bool WriteBehind::AllDone() const {
+  for (const Block& block : blocks_) {
+    if (block.results_due > 0) return false;
+  }
+  return true;
+}
+
+WriteBehind::Block* WriteBehind::FreeBlock() {
+  for (Block& block : blocks_) {
+    if (block.results_due == 0) return &block;
+  }
+  return nullptr;
+}
+
+void WriteBehind::AwaitResults() {
+  int error;
+  do {
+    error = ring_->Wait();
+  } while (error == EINTR);  // a write takes moments: a signal is seen after it
+  if (error != 0) {
+    ring_failed_ = true;
+    Fail(error);
+    return;
+  }
+  TakeResults();
+}
+
+void WriteBehind::TakeResults() {
+  io_uring_cqe result;
+  while (ring_->Take(&result)) {
+    Block& block = blocks_[result.user_data / 2];
+    --block.results_due;
+    // The start of the writeback is only a hint: its failure shows in the final flush.
+    if (result.user_data % 2 == 0) Written(block, result.res);
+  }
+}
+
+void WriteBehind::Written(Block& block, int result) {
+  if (result < 0) return Fail(-result);
+  // A short write (a full disk, say) is finished with plain writes, which tell why it stopped.
+  auto done = static_cast<std::size_t>(result);
+  while (done < block.size) {
+    const ssize_t count = pwrite(fd_, block.buffer.data() + done, block.size - done,
+                                 block.offset + static_cast<off_t>(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return Fail(count < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(count);
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "platform/byte_buffer.h"
+#include "platform/io_ring.h"
+
+// Writes the blocks of a file while the program goes on: the kernel copies a block handed over
+// into the file at its offset and then starts writing it to disk, so that the flush at the end
+// of the file has little left to wait for. A block's buffer stays with the writer until its
+// write is done: at most kInFlight blocks are held besides the one the caller fills.
+class WriteBehind {
+ public:
+  static constexpr std::size_t kInFlight = 1;
+
+  // Null when the system offers no asynchronous writes; the caller writes itself then.
+  static std::unique_ptr<WriteBehind> Create(int fd);
+  // Waits for the blocks still being written: the kernel reads them from this memory.
+  ~WriteBehind();
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+
+  // Starts writing the first `size` bytes (below 4 GiB) of `block` at `offset` and gives back
+  // in `block` a buffer of the same size to fill next. Returns 0, or the system's error code
+  // of a failed write (this one's or an earlier one's).
+  int Write(ByteBuffer& block, std::size_t size, off_t offset);
+  // Waits until every block is written. Returns 0 or the error code of the first failure.
+  int Finish();
+
+ private:
+  struct Block {
+    ByteBuffer buffer;
+    std::size_t size = 0;  // of the part to write, from the start
+    off_t offset = 0;
+    int results_due = 0;  // of its write and of the start of its writeback
+  };
+
+  WriteBehind(int fd, std::unique_ptr<IoRing> ring) : fd_(fd), ring_(std::move(ring)) {}
+  bool AllDone() const;
+  Block* FreeBlock();
+  // Waits for at least one result and takes every result that is there.
+  void AwaitResults();
+  void TakeResults();
+  // The result of a block's write: a byte count, or minus the error code.
+  void Written(Block& block, int result);
+  void Fail(int error) {
+    if (error_ == 0) error_ = error;
+  }
+
+  int fd_;
+  std::unique_ptr<IoRing> ring_;
+  std::array<Block, kInFlight> blocks_;
+  int error_ = 0;
+  // A failure of the ring itself leaves it unknown which blocks the kernel still reads: they
+  // are then never freed.
+  bool ring_failed_ = false;
+};
