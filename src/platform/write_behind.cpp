@@ -52,9 +52,11 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset) {
   free->offset = offset;
   free->results_due = 2;
   const auto index = static_cast<std::uint64_t>(free - blocks_.data());
-  // A worker of the kernel copies the block, not the program; the writeback follows the copy.
+  // The kernel copies the block at once where it can without waiting, and otherwise in a
+  // worker while the program goes on (forcing every copy into a worker measured slower).
+  // The writeback follows the copy.
   write->opcode = IORING_OP_WRITE;
-  write->flags = IOSQE_ASYNC | IOSQE_IO_LINK;
+  write->flags = IOSQE_IO_LINK;
   write->fd = fd_;
   write->addr = reinterpret_cast<std::uint64_t>(free->buffer.data());
   write->len = static_cast<std::uint32_t>(size);
