@@ -47,6 +47,19 @@ void Console::PrintLine(std::string_view text) {
   NewLine();
 }
 
+ValuePlace Console::PlaceFor(int row, int column) {
+  ValuePlace place;
+  place.row_ = row;
+  place.column_ = column;
+  // The same test as ShowAt's; a place off the screen leaves every value to ShowAt.
+  if (row >= 1 && row <= Rows && column >= 1 && column <= Columns) {
+    place.cells_ = &cells_[row - 1][column - 1];
+    place.room_ = static_cast<std::size_t>(Columns - column);
+    place.row_bit_ = std::uint32_t{1} << (row - 1);
+  }
+  return place;
+}
+
 void Console::PlaceAt(int row, int column, std::string_view text) {
   cursor_row_ = std::clamp(row, 1, Rows);
   cursor_column_ = std::clamp(column, 1, Columns);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,23 @@
 #include "console/short_value.h"
 
 class ConsoleRenderer;
+
+// A place on the screen for progress values, made by Console::PlaceFor: whether values fit
+// there and where its cells lie is worked out once, not for every value shown.
+class ValuePlace {
+ public:
+  ValuePlace() = default;  // row 1, column 1, checked at every value
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+
+ private:
+  friend class Console;
+  int row_ = 1;
+  int column_ = 1;
+  char* cells_ = nullptr;  // its first cell, for a place on the screen
+  std::size_t room_ = 0;   // the longest value that stays within the row there
+  std::uint32_t row_bit_ = 0;
+};
 
 // The 25-row, 80-column text console the program writes to. Rows and columns count from 1.
 // Printing places each byte at the cursor and moves right; past column 80 the cursor wraps at
@@ -22,6 +40,9 @@ class Console {
 
   // `renderer` shows the model (terminal or plain transcript); it may be null in tests.
   explicit Console(ConsoleRenderer* renderer = nullptr);
+  // Places point into the console's cells.
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   void Print(std::string_view text);           // at the cursor, no line end
   void PrintLine(std::string_view text = {});  // the text, then a line end
@@ -40,6 +61,19 @@ class Console {
       return;
     }
     PlaceAt(row, column, text);
+  }
+  // The place at row/column for Show. It stays valid as long as this console.
+  ValuePlace PlaceFor(int row, int column);
+  // ShowAt(place.Row(), place.Column(), text), with the checks of the place done already.
+  void Show(const ValuePlace& place, std::string_view text) {
+    if (text.size() <= place.room_ && short_value::CopyShortValue(place.cells_, text)) {
+      cursor_row_ = place.row_;
+      cursor_column_ = place.column_ + static_cast<int>(text.size());
+      changed_rows_ |= place.row_bit_;
+      if (--values_until_busy_ == 0) Busy();
+      return;
+    }
+    ShowAt(place.row_, place.column_, text);
   }
   // Blanks rows 22 and 23, columns 1 to 79, and puts the cursor at row 22, column 1.
   void ClearBottom();

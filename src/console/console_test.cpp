@@ -380,3 +380,35 @@ TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
 }
 
 }  // namespace
+
+// A value shown at a place from PlaceFor lands exactly as ShowAt places it: on and off the
+// screen, at the right edge, too long for its row, with and without line ends, and the
+// renderer hears of the same rows.
+TEST(ConsoleShowAt, AtAPlaceAsAtItsRowAndColumn) {
+  const std::pair<int, int> places[] = {{1, 1}, {12, 40}, {25, 70}, {25, 77}, {3, 80},
+                                        {0, 5}, {26, 1},  {7, 0},   {-2, 90}};
+  const std::string texts[] = {"",   "abc",  "abcd", "0123456789abc", "0123456789abcdef",
+                               "0123456789abcdefg", "ab\rcd", "12345678\n", "\x8d\x8e\x8f\x90"};
+  for (const auto& [row, column] : places) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(testing::Message() << row << "," << column << " \"" << text << "\"");
+      RecordingRenderer by_place_heard;
+      RecordingRenderer by_position_heard;
+      Console by_place(&by_place_heard);
+      Console by_position(&by_position_heard);
+      by_place.PrintLine("before");
+      by_position.PrintLine("before");
+      const ValuePlace place = by_place.PlaceFor(row, column);
+      EXPECT_EQ(place.Row(), row);
+      EXPECT_EQ(place.Column(), column);
+      by_place.Show(place, text);
+      by_position.ShowAt(row, column, text);
+      EXPECT_EQ(GridOf(by_place), GridOf(by_position));
+      EXPECT_EQ(by_place.CursorRow(), by_position.CursorRow());
+      EXPECT_EQ(by_place.CursorColumn(), by_position.CursorColumn());
+      by_place.Refresh();
+      by_position.Refresh();
+      EXPECT_EQ(by_place_heard.changed_rows, by_position_heard.changed_rows);
+    }
+  }
+}

@@ -88,8 +88,7 @@ void EntryAssembler::FinishStartLine() {
       WriteField(out, state_.CatPos,
                  std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
       ++state_.CatReplaceCount;
-      console_.ShowAt(state_.ReplaceCountPos.Row, state_.ReplaceCountPos.Column,
-                      SignedText(state_.CatReplaceCount).View());
+      console_.Show(state_.ReplaceCountPos, SignedText(state_.CatReplaceCount).View());
     }
   }
   writer_.WriteDirLine();

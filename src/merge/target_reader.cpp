@@ -85,7 +85,7 @@ void TargetReader::NextTargetEntry() {
       TargetNameKey(TargetLine, TargetKey);
     }
     TargetKey.FitTo(static_cast<std::size_t>(state_.KeyLen));
-    console_.ShowAt(state_.TargetKeyPos.Row, state_.TargetKeyPos.Column, TargetKey.View());
+    console_.Show(state_.TargetKeyPos, TargetKey.View());
     return;
   }
 }

@@ -211,10 +211,10 @@ bool RunDriver::Confirmed() {
 
 void RunDriver::FixScreenPositions() {
   const int row = console_.CursorRow();
-  state_.WrittenNamePos = {row - 4, value_column_};
-  state_.TargetKeyPos = {row - 5, value_column_};
-  state_.StartKeyPos = {row - 6, value_column_};
-  state_.ReplaceCountPos = {row - 7, value_column_ - 1};
+  state_.WrittenNamePos = console_.PlaceFor(row - 4, value_column_);
+  state_.TargetKeyPos = console_.PlaceFor(row - 5, value_column_);
+  state_.StartKeyPos = console_.PlaceFor(row - 6, value_column_);
+  state_.ReplaceCountPos = console_.PlaceFor(row - 7, value_column_ - 1);
 }
 
 void RunDriver::WriteHeaderLine() {

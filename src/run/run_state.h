@@ -2,13 +2,8 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "merge/merge_key.h"
-
-// A place on the screen, row and column counted from 1.
-struct ScreenPos {
-  int Row = 1;
-  int Column = 1;
-};
 
 // What one run works on besides its settings: the values fixed when it begins, the record
 // being built, the verdicts on the current start entry, the counters and the progress places.
@@ -32,8 +27,9 @@ struct RunState {
   long long BadSizeCount = 0;
   long long CatReplaceCount = 0;  // over all runs of the program
 
-  ScreenPos WrittenNamePos;
-  ScreenPos TargetKeyPos;
-  ScreenPos StartKeyPos;
-  ScreenPos ReplaceCountPos;
+  // Where the progress values go (row 1, column 1 until the run fixes them).
+  ValuePlace WrittenNamePos;
+  ValuePlace TargetKeyPos;
+  ValuePlace StartKeyPos;
+  ValuePlace ReplaceCountPos;
 };

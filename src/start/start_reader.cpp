@@ -56,7 +56,7 @@ void StartReader::NextStartEntry() {
       GatherExtAfterEntry();
     }
     BuildKey();
-    console_.ShowAt(state_.StartKeyPos.Row, state_.StartKeyPos.Column, StartKey.View());
+    console_.Show(state_.StartKeyPos, StartKey.View());
     return;
   }
 }
