@@ -55,4 +55,26 @@ bool HasWideLineEndSearch() { return false; }
 
 #endif
 
-LineEndMask BestLineEndMask() { return HasWideLineEndSearch() ? LineEndsWide : LineEndsNarrow; }
+void LineEndMasksNarrow(const char* bytes, std::size_t size, std::uint64_t* masks) {
+  for (std::size_t chunk = 0; chunk < size; chunk += LineEndMaskBytes) {
+    *masks++ = LineEndsNarrow(bytes + chunk);
+  }
+}
+
+#if defined(TALVEX_WIDE_LINE_END_SEARCH)
+__attribute__((target("avx2"))) void LineEndMasksWide(const char* bytes, std::size_t size,
+                                                       std::uint64_t* masks) {
+  for (std::size_t chunk = 0; chunk < size; chunk += LineEndMaskBytes) {
+    *masks++ = LineEndsIn32(bytes + chunk) |
+               static_cast<std::uint64_t>(LineEndsIn32(bytes + chunk + 32)) << 32;
+  }
+}
+#else
+void LineEndMasksWide(const char* bytes, std::size_t size, std::uint64_t* masks) {
+  LineEndMasksNarrow(bytes, size, masks);
+}
+#endif
+
+LineEndMasks BestLineEndMasks() {
+  return HasWideLineEndSearch() ? LineEndMasksWide : LineEndMasksNarrow;
+}

@@ -17,5 +17,11 @@ std::uint64_t LineEndsNarrow(const char* bytes);
 // 32 bytes at a time; only for a processor with AVX2 (see HasWideLineEndSearch).
 std::uint64_t LineEndsWide(const char* bytes);
 bool HasWideLineEndSearch();
+
+// The masks of a whole block, one per chunk of 64 bytes: masks[i] for the bytes from 64 * i
+// on, for every chunk that begins before `size`. The last chunk must be readable whole.
+using LineEndMasks = void (*)(const char* bytes, std::size_t size, std::uint64_t* masks);
+void LineEndMasksNarrow(const char* bytes, std::size_t size, std::uint64_t* masks);
+void LineEndMasksWide(const char* bytes, std::size_t size, std::uint64_t* masks);
 // The widest search this processor can run.
-LineEndMask BestLineEndMask();
+LineEndMasks BestLineEndMasks();

@@ -58,6 +58,32 @@ TEST_P(LineEndSearchTest, MasksEveryEndOfAChunk) {
   EXPECT_EQ(ends_in(chunk) >> 63, 1u);
 }
 
+// The masks of a block are those of its chunks, one after the other; a block that ends inside
+// a chunk gets a mask for that chunk too, and nothing is written behind it.
+TEST_P(LineEndSearchTest, MasksEveryChunkOfABlock) {
+  const LineEndMask ends_in = EndsIn();
+  const LineEndMasks masks_of = GetParam() ? LineEndMasksWide : LineEndMasksNarrow;
+  constexpr std::size_t kChunks = 9;
+  const auto bytes = std::make_unique<char[]>(kChunks * LineEndMaskBytes + 1);
+  char* const block = bytes.get() + 1;  // not aligned
+  for (std::size_t i = 0; i < kChunks * LineEndMaskBytes; ++i) {
+    block[i] = "\x8a\n\x0b\x1a\r ~abc\n"[(i * i + 3 * i) % 11];
+  }
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{64},
+                                 std::size_t{65}, std::size_t{300}, kChunks * 64}) {
+    SCOPED_TRACE(size);
+    std::uint64_t masks[kChunks + 1];
+    for (std::uint64_t& mask : masks) mask = 0x5a5a;
+    masks_of(block, size, masks);
+    const std::size_t chunks = (size + LineEndMaskBytes - 1) / LineEndMaskBytes;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      EXPECT_EQ(masks[chunk], ends_in(block + chunk * LineEndMaskBytes)) << "chunk " << chunk;
+      EXPECT_NE(masks[chunk], 0u) << "chunk " << chunk;
+    }
+    EXPECT_EQ(masks[chunks], 0x5a5au);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, LineEndSearchTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& case_info) {
                            return std::string(case_info.param ? "Wide" : "Narrow");

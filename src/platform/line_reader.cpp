@@ -21,7 +21,8 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
       buffer_(kBufferSize + kSearchSlack),
-      line_ends_in_(BestLineEndMask()),
+      masks_(new std::uint64_t[(kBufferSize + LineEndMaskBytes - 1) / LineEndMaskBytes]),
+      find_line_ends_(BestLineEndMasks()),
       ended_(file_ == nullptr) {}
 
 bool LineReader::AtEnd() {
@@ -121,6 +122,7 @@ void LineReader::Close() {
   chunk_ = 0;
   ends_ = 0;
   buffer_ = ByteBuffer();
+  masks_.reset();
   carry_ = std::string();
 }
 
@@ -140,6 +142,7 @@ bool LineReader::Fill() {
     return false;
   }
   end_ = static_cast<std::size_t>(count);
+  find_line_ends_(buffer_.data(), end_, masks_.get());
   SeekEnds();
   return true;
 }

@@ -55,7 +55,7 @@ class LineReader {
   }
   // The line ends among the 64 bytes at `chunk` in the buffer, those before end_.
   std::uint64_t EndsInChunk(std::size_t chunk) {
-    std::uint64_t ends = line_ends_in_(buffer_.data() + chunk);
+    std::uint64_t ends = masks_[chunk / LineEndMaskBytes];
     if (end_ - chunk < LineEndMaskBytes) ends &= (std::uint64_t{1} << (end_ - chunk)) - 1;
     return ends;
   }
@@ -73,10 +73,13 @@ class LineReader {
   std::string failure_message_;
   std::string file_name_;
   ByteBuffer buffer_;
-  LineEndMask line_ends_in_;  // the widest search the processor offers
+  // The line ends of each chunk of 64 bytes of the buffer, one bit each, found for the whole
+  // block as it is read (a tight pass over bytes that have just arrived). The buffer has 64
+  // bytes to spare behind its last byte, so that the last chunk can be loaded whole.
+  std::unique_ptr<std::uint64_t[]> masks_;
+  LineEndMasks find_line_ends_;  // the widest search the processor offers
   // The chunk of 64 bytes (an offset in buffer_) that NextLine searches, and the line ends in
-  // it from begin_ on, one bit each. The buffer has 64 bytes to spare behind its last byte,
-  // so that the last chunk can be loaded whole.
+  // it from begin_ on, one bit each.
   std::size_t chunk_ = 0;
   std::uint64_t ends_ = 0;
   std::string carry_;      // a line met across the end of the buffer, gathered here
