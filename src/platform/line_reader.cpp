@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 19;
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 // Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
 constexpr std::size_t kSearchSlack = LineEndMaskBytes;
 

@@ -125,8 +125,9 @@ TEST(LineReaderTest, FindsEndsAtEveryPlace) {
 TEST(LineReaderTest, LinesLongerThanItsBuffer) {
   const std::size_t mebibyte = std::size_t{1} << 20;
   const std::string huge(10 * mebibyte, 'h');
-  // The first line puts its carriage return at the last byte of a 1 MiB block and the line
-  // feed at the first byte of the next; the Ctrl-Z comes several blocks later.
+  // The first line puts its carriage return at the last byte of a block (the reader's blocks
+  // divide 1 MiB) and the line feed at the first byte of the next; the Ctrl-Z comes several
+  // blocks later.
   const std::string first(mebibyte - 1, 'a');
   const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n";
   for (const bool views : {false, true}) {
