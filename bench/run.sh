@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Benchmark of TALVEX on large generated directories.
 #
-#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 9 runs
+#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 12 runs
 #   bash bench/run.sh --small          100,000 master entries, 20,000 uploads
 #   bash bench/run.sh --entries N [--uploads M] [--runs R] [--seed S]
 #
 # Builds the release program in build-bench/, builds the generator, makes the data (kept in
 # build-bench/data/ and made again only when the generator or the size changes), then times,
-# in interleaved rounds (each begun by another command) after one warm-up round, and prints
+# in interleaved rounds (each in another order) after one warm-up round, and prints
 # the medians side by side:
 #   program   merging the upload listing into the master (batch, date order, conversion,
 #             /ADDDATE=, /ADDDESC=, /REPLACECAT=), transcript to a file
@@ -21,7 +21,7 @@ export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
 entries=1000000
 uploads=""
-runs=9
+runs=12
 seed=19930112
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -129,12 +129,15 @@ run_terminal
 terminal_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
 
 echo "Timing $runs rounds ..."
-# Each round starts one command further on, so that no command always follows the same one:
-# what a command leaves behind (its output still going to disk) falls on each of the others
-# in turn.
-for ((round = 1; round <= runs; round++)); do
+# What a command leaves behind (its output still going to disk, pages to free) falls on the
+# one that follows it, so the rounds vary the order: round r runs the commands in the order
+# r, r + k, r + 2k, ... (mod 5) with the stride k = 1, 2, 3, 4 in turn. As 5 is prime, every
+# stride gives each command once, and over four rounds each command follows each of the
+# others once.
+for ((round = 0; round < runs; round++)); do
+  stride=$((1 + round % 4))
   for ((step = 0; step < ${#names[@]}; step++)); do
-    timed "${names[(round + step) % ${#names[@]}]}"
+    timed "${names[(round + stride * step) % ${#names[@]}]}"
   done
 done
 

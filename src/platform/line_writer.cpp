@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kBufferSize = std::size_t{1} << 19;
 constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace

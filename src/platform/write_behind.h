@@ -15,7 +15,7 @@
 // write is done: at most kInFlight blocks are held besides the one the caller fills.
 class WriteBehind {
  public:
-  static constexpr std::size_t kInFlight = 1;
+  static constexpr std::size_t kInFlight = 2;
 
   // Null when the system offers no asynchronous writes; the caller writes itself then.
   static std::unique_ptr<WriteBehind> Create(int fd);
