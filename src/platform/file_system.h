@@ -15,11 +15,6 @@ class ReadableFile {
   // Reads up to `size` bytes into `buffer`. Returns the count read, 0 at the end of the file,
   // or -1 on a failure with `*error` set to its number.
   virtual long Read(char* buffer, std::size_t size, int* error) = 0;
-  // As Read, into a buffer that comes back in `block`, of the same size: the file may hand
-  // over a buffer it read ahead into and keep the one given to read further ahead.
-  virtual long ReadBlock(ByteBuffer& block, std::size_t size, int* error) {
-    return Read(block.data(), size, error);
-  }
 };
 
 class WritableFile {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+constexpr std::size_t kBufferSize = std::size_t{1} << 17;
 // Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
 constexpr std::size_t kSearchSlack = LineEndMaskBytes;
 
@@ -135,7 +135,7 @@ bool LineReader::Fill() {
   if (ended_) return false;
   Interrupts::ThrowIfPending();
   int error = 0;
-  const long count = file_->ReadBlock(buffer_, buffer_.size() - kSearchSlack, &error);
+  const long count = file_->Read(buffer_.data(), buffer_.size() - kSearchSlack, &error);
   if (count < 0) throw FileFailure{error, failure_message_, file_name_};
   if (count == 0) {
     ended_ = true;

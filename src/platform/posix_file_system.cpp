@@ -13,7 +13,6 @@
 
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
-#include "platform/read_ahead.h"
 #include "platform/write_behind.h"
 
 namespace {
@@ -56,12 +55,8 @@ std::string MatchEntry(const std::string& folder, const std::string& part) {
 
 class PosixReadableFile : public ReadableFile {
  public:
-  PosixReadableFile(int fd, std::string path, bool read_ahead)
-      : fd_(fd), path_(std::move(path)), read_ahead_(read_ahead) {}
-  ~PosixReadableFile() override {
-    ahead_.reset();  // waits for the read in flight
-    close(fd_);
-  }
+  PosixReadableFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixReadableFile() override { close(fd_); }
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;
 
@@ -77,23 +72,9 @@ class PosixReadableFile : public ReadableFile {
     }
   }
 
-  long ReadBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    if (read_ahead_ && ahead_ == nullptr) {
-      read_ahead_ = false;  // one try
-      ahead_ = ReadAhead::Create(fd_);
-    }
-    if (ahead_ == nullptr) return Read(block.data(), size, error);
-    const long count = ahead_->Read(block, size);
-    if (count >= 0) return count;
-    *error = FileErrorNumber(static_cast<int>(-count), path_);
-    return -1;
-  }
-
  private:
   int fd_;
   std::string path_;
-  bool read_ahead_;  // still to be tried: a regular file, on a system that may offer it
-  std::unique_ptr<ReadAhead> ahead_;
 };
 
 // Writes to a temporary file beside the target; Commit renames it over the target, so until
@@ -250,8 +231,7 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
     close(fd);
     return FileError::PathFileAccess;
   }
-  // Pipes and devices are read as they come, without reading ahead at offsets.
-  *file = std::make_unique<PosixReadableFile>(fd, path, read_ahead_ && S_ISREG(status.st_mode));
+  *file = std::make_unique<PosixReadableFile>(fd, path);
   return 0;
 }
 

@@ -11,11 +11,9 @@ std::string ResolveName(const std::string& name);
 // as written is matched part by part without regard to letter case (ResolveName).
 class PosixFileSystem : public FileSystem {
  public:
-  // With `asynchronous_io`, regular files are read ahead (ReadAhead) and new files written
-  // behind the program (WriteBehind) through the kernel's asynchronous I/O where the system
-  // offers it; without, and where it does not, by plain reads and writes.
-  explicit PosixFileSystem(bool asynchronous_io = true)
-      : read_ahead_(asynchronous_io), write_behind_(asynchronous_io) {}
+  // With `write_behind`, new files are written through the kernel's asynchronous I/O where
+  // the system offers it (WriteBehind); without, and where it does not, by plain writes.
+  explicit PosixFileSystem(bool write_behind = true) : write_behind_(write_behind) {}
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
@@ -23,6 +21,5 @@ class PosixFileSystem : public FileSystem {
   std::string Locate(const std::string& name) override { return ResolveName(name); }
 
  private:
-  bool read_ahead_;
   bool write_behind_;
 };

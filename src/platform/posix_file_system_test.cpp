@@ -1,12 +1,10 @@
 #include "platform/posix_file_system.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -104,42 +102,6 @@ TEST_F(PosixFileSystemTest, ReadsTheWholeFile) {
   for (long count; (count = file->Read(block, sizeof block, &error)) > 0;)
     read.append(block, count);
   EXPECT_TRUE(read == contents) << read.size() << " bytes read of " << contents.size();
-
-  // Block by block, read ahead where the system offers it, and by plain reads; a pipe is
-  // read as it comes.
-  folder_.Write("Empty.Dir", "");
-  ASSERT_EQ(mkfifo((folder_ / "Pipe.Dir").c_str(), 0600), 0);
-  for (const bool asynchronous_io : {true, false}) {
-    SCOPED_TRACE(asynchronous_io ? "asynchronous" : "plain");
-    PosixFileSystem fs(asynchronous_io);
-    for (const char* name : {"Big.Dir", "Empty.Dir", "Pipe.Dir"}) {
-      SCOPED_TRACE(name);
-      const bool pipe = name == std::string("Pipe.Dir");
-      pid_t writer = 0;
-      if (pipe && (writer = fork()) == 0) {
-        const int fd = open((folder_ / "Pipe.Dir").c_str(), O_WRONLY);
-        for (std::size_t at = 0; fd >= 0 && at < contents.size(); at += 1000) {
-          if (write(fd, contents.data() + at, std::min<std::size_t>(1000, contents.size() - at)) < 0)
-            _exit(1);
-        }
-        _exit(0);
-      }
-      ASSERT_EQ(fs.OpenForReading(folder_ / name, &file), 0);
-      ByteBuffer buffer(65536);
-      read.clear();
-      for (long count; (count = file->ReadBlock(buffer, buffer.size(), &error)) > 0;) {
-        ASSERT_EQ(buffer.size(), 65536u);
-        read.append(buffer.data(), static_cast<std::size_t>(count));
-      }
-      EXPECT_EQ(file->ReadBlock(buffer, buffer.size(), &error), 0);
-      file.reset();
-      if (writer > 0) waitpid(writer, nullptr, 0);
-      const std::string expected = name == std::string("Empty.Dir") ? "" : contents;
-      EXPECT_TRUE(read == expected) << read.size() << " bytes read of " << expected.size();
-    }
-    unlink((folder_ / "Pipe.Dir").c_str());
-    ASSERT_EQ(mkfifo((folder_ / "Pipe.Dir").c_str(), 0600), 0);
-  }
 }
 
 TEST_F(PosixFileSystemTest, ExistsOnlyForReadableFiles) {
