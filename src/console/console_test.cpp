@@ -379,11 +379,9 @@ TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
   }
 }
 
-}  // namespace
-
 // A value shown at a place from PlaceFor lands exactly as ShowAt places it: on and off the
-// screen, at the right edge, too long for its row, with and without line ends, and the
-// renderer hears of the same rows.
+// screen, at the right edge, too long for its row, with and without line ends; the renderer
+// hears of the same rows, and as often.
 TEST(ConsoleShowAt, AtAPlaceAsAtItsRowAndColumn) {
   const std::pair<int, int> places[] = {{1, 1}, {12, 40}, {25, 70}, {25, 77}, {3, 80},
                                         {0, 5}, {26, 1},  {7, 0},   {-2, 90}};
@@ -401,14 +399,22 @@ TEST(ConsoleShowAt, AtAPlaceAsAtItsRowAndColumn) {
       const ValuePlace place = by_place.PlaceFor(row, column);
       EXPECT_EQ(place.Row(), row);
       EXPECT_EQ(place.Column(), column);
-      by_place.Show(place, text);
-      by_position.ShowAt(row, column, text);
+      // Each value as often as the renderer is told once of values.
+      for (int i = 0; i < Console::ValuesPerBusy; ++i) {
+        by_place.Show(place, text);
+        by_position.ShowAt(row, column, text);
+      }
       EXPECT_EQ(GridOf(by_place), GridOf(by_position));
       EXPECT_EQ(by_place.CursorRow(), by_position.CursorRow());
       EXPECT_EQ(by_place.CursorColumn(), by_position.CursorColumn());
       by_place.Refresh();
       by_position.Refresh();
       EXPECT_EQ(by_place_heard.changed_rows, by_position_heard.changed_rows);
+      EXPECT_EQ(by_place_heard.busy_calls, by_position_heard.busy_calls);
+      EXPECT_EQ(by_place_heard.busy_calls, 1);
     }
   }
 }
+
+}  // namespace
+

@@ -40,8 +40,12 @@ std::unique_ptr<IoRing> IoRing::Create(unsigned entries) {
   ring->fd_ = fd;  // closed by the destructor from here on
   // Kernels since 5.12 map both rings at once and run the operations in workers of this
   // process; the program leaves older ones to plain system calls.
+#if defined(IORING_FEAT_NATIVE_WORKERS)
   constexpr unsigned kNeeded = IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NATIVE_WORKERS;
   if ((params.features & kNeeded) != kNeeded) return nullptr;
+#else
+  return nullptr;  // built with the headers of an older kernel
+#endif
 
   const std::size_t sq_size = params.sq_off.array + params.sq_entries * sizeof(unsigned);
   const std::size_t cq_size = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
@@ -87,21 +91,29 @@ io_uring_sqe* IoRing::Prepare() {
   return entry;
 }
 
-int IoRing::Submit() {
-  if (prepared_ == 0) return 0;
+unsigned IoRing::Submit(int* error) {
+  const unsigned prepared = prepared_;
+  prepared_ = 0;
+  if (prepared == 0) return 0;
   StoreRelease(sq_tail_, next_tail_);
-  const int taken = Enter(fd_, prepared_, 0, 0);
-  if (taken < 0) return errno;
-  prepared_ -= static_cast<unsigned>(taken);
-  return prepared_ == 0 ? 0 : EAGAIN;
+  int taken = Enter(fd_, prepared, 0, 0);
+  if (taken < 0) {
+    *error = errno;
+    taken = 0;
+  } else if (static_cast<unsigned>(taken) < prepared) {
+    *error = EAGAIN;
+  }
+  if (static_cast<unsigned>(taken) < prepared) {
+    // The kernel reads the entries only inside the call: the rest can be taken back.
+    next_tail_ -= prepared - static_cast<unsigned>(taken);
+    StoreRelease(sq_tail_, next_tail_);
+  }
+  return static_cast<unsigned>(taken);
 }
 
 int IoRing::Wait() {
-  StoreRelease(sq_tail_, next_tail_);
-  const int taken = Enter(fd_, prepared_, 1, IORING_ENTER_GETEVENTS);
-  if (taken < 0) return errno;
-  prepared_ -= static_cast<unsigned>(taken);
-  return 0;
+  const int result = Enter(fd_, 0, 1, IORING_ENTER_GETEVENTS);
+  return result < 0 ? errno : 0;
 }
 
 bool IoRing::Take(io_uring_cqe* result) {

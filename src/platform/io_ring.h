@@ -21,11 +21,11 @@ class IoRing {
   // A cleared entry to describe the next operation in, or null when every entry waits to be
   // handed over. The entry goes to the kernel at the next Submit.
   io_uring_sqe* Prepare();
-  // Hands the prepared entries to the kernel. Returns 0 or the system's error code (entries
-  // that were not taken stay prepared).
-  int Submit();
-  // Hands over what is prepared and waits until at least one result is there. Returns 0 or
-  // the system's error code (EINTR when a signal came).
+  // Hands the prepared entries to the kernel and returns how many it took, in order; those
+  // it did not take are withdrawn, and `*error` tells why.
+  unsigned Submit(int* error);
+  // Waits until at least one result is there (every prepared entry must have been submitted).
+  // Returns 0 or the system's error code (EINTR when a signal came).
   int Wait();
   // Takes the oldest result into `*result`; false when there is none yet.
   bool Take(io_uring_cqe* result);

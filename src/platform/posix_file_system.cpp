@@ -118,9 +118,11 @@ class PosixWritableFile : public WritableFile {
       if (write_behind_) behind_ = WriteBehind::Create(fd_);
     }
     if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
-    if (const int system_error = behind_->Write(block, size, written_)) {
+    bool taken = false;
+    if (const int system_error = behind_->Write(block, size, written_, &taken)) {
       return Failed(system_error, temp_path_, error);
     }
+    if (!taken) return Write(block.data(), size, error);
     written_ += static_cast<off_t>(size);
     return true;
   }

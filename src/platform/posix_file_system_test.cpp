@@ -1,10 +1,15 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -225,6 +230,62 @@ TEST_F(PosixFileSystemTest, BlocksAndPlainWritesLandInOrder) {
       EXPECT_TRUE(folder_.Read("Master.Dir") == expected)
           << folder_.Read("Master.Dir").size() << " bytes, expected " << expected.size();
     }
+  }
+}
+
+// Makes the system call `number` fail with `error` in this process from now on, as container
+// runtimes refuse the asynchronous I/O calls.
+bool RefuseSystemCall(long number, int error) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where the system refuses to set up the kernel's rings, or to run their operations, new files
+// are written by plain writes all the same. Each case runs in a child process, which alone
+// gets the refusal.
+TEST_F(PosixFileSystemTest, BlocksAreWrittenWhereTheSystemRefusesAsynchronousIo) {
+  struct Case {
+    const char* title;
+    long refused;  // a system call number, or -1 for none
+  };
+  const Case cases[] = {{"nothing refused", -1},
+                        {"rings refused", __NR_io_uring_setup},
+                        {"their operations refused", __NR_io_uring_enter}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string path = folder_ / "REFUSED.DIR";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (c.refused >= 0 && !RefuseSystemCall(c.refused, EPERM)) _exit(3);
+      PosixFileSystem fs;
+      std::unique_ptr<WritableFile> file;
+      if (fs.CreateReplacing(path, &file) != 0) _exit(4);
+      ByteBuffer block(std::size_t{1} << 19);
+      int error = 0;
+      for (int round = 0; round < 5; ++round) {
+        std::memset(block.data(), 'a' + round, block.size());
+        if (!file->WriteBlock(block, block.size() - static_cast<std::size_t>(round), &error))
+          _exit(5);
+      }
+      _exit(file->Commit(&error) ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string expected;
+    for (int round = 0; round < 5; ++round) {
+      expected.append((std::size_t{1} << 19) - static_cast<std::size_t>(round),
+                      static_cast<char>('a' + round));
+    }
+    EXPECT_TRUE(folder_.Read("REFUSED.DIR") == expected) << folder_.Read("REFUSED.DIR").size();
   }
 }
 

@@ -29,28 +29,21 @@ WriteBehind::~WriteBehind() {
   }
 }
 
-int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset) {
+int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* taken) {
+  *taken = false;
   TakeResults();
   Block* free = FreeBlock();
   while (free == nullptr && error_ == 0) {
     AwaitResults();
     free = FreeBlock();
   }
-  if (error_ != 0) return error_;
+  if (error_ != 0 || refused_) return error_;
+  // The buffer given back, ready before the ring is touched.
+  if (free->buffer.size() != block.size()) free->buffer = ByteBuffer(block.size());
+
+  // Every entry is handed over (or taken back) before Write returns: the ring has room.
   io_uring_sqe* write = ring_->Prepare();
   io_uring_sqe* writeback = ring_->Prepare();
-  if (write == nullptr || writeback == nullptr) {
-    // Every entry is handed over at once below, so the ring always has room here.
-    ring_failed_ = true;
-    Fail(EAGAIN);
-    return error_;
-  }
-
-  std::swap(free->buffer, block);
-  if (block.size() != free->buffer.size()) block = ByteBuffer(free->buffer.size());
-  free->size = size;
-  free->offset = offset;
-  free->results_due = 2;
   const auto index = static_cast<std::uint64_t>(free - blocks_.data());
   // The kernel copies the block at once where it can without waiting, and otherwise in a
   // worker while the program goes on (forcing every copy into a worker measured slower).
@@ -58,7 +51,7 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset) {
   write->opcode = IORING_OP_WRITE;
   write->flags = IOSQE_IO_LINK;
   write->fd = fd_;
-  write->addr = reinterpret_cast<std::uint64_t>(free->buffer.data());
+  write->addr = reinterpret_cast<std::uint64_t>(block.data());
   write->len = static_cast<std::uint32_t>(size);
   write->off = static_cast<std::uint64_t>(offset);
   write->user_data = 2 * index;
@@ -68,11 +61,18 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset) {
   writeback->len = static_cast<std::uint32_t>(size);
   writeback->sync_range_flags = SYNC_FILE_RANGE_WRITE;
   writeback->user_data = 2 * index + 1;
-  if (const int error = ring_->Submit(); error != 0) {
-    ring_failed_ = true;
-    Fail(error);
-  }
-  return error_;
+  int refusal = 0;  // the plain writes report any failure themselves
+  const unsigned submitted = ring_->Submit(&refusal);
+  // Short of memory, say, the kernel may take neither entry or only the write; the blocks
+  // from here on are written plainly.
+  if (submitted < 2) refused_ = true;
+  if (submitted == 0) return 0;
+  std::swap(free->buffer, block);
+  free->size = size;
+  free->offset = offset;
+  free->results_due = static_cast<int>(submitted);
+  *taken = true;
+  return 0;
 }
 
 int WriteBehind::Finish() {

@@ -26,8 +26,10 @@ class WriteBehind {
 
   // Starts writing the first `size` bytes (below 4 GiB) of `block` at `offset` and gives back
   // in `block` a buffer of the same size to fill next. Returns 0, or the system's error code
-  // of a failed write (this one's or an earlier one's).
-  int Write(ByteBuffer& block, std::size_t size, off_t offset);
+  // of a failed write (this one's or an earlier one's). Where the kernel refuses to take the
+  // block, `*taken` is false and `block` stays as it was: the caller writes it itself, and
+  // every block after it.
+  int Write(ByteBuffer& block, std::size_t size, off_t offset, bool* taken);
   // Waits until every block is written. Returns 0 or the error code of the first failure.
   int Finish();
 
@@ -55,7 +57,8 @@ class WriteBehind {
   std::unique_ptr<IoRing> ring_;
   std::array<Block, kInFlight> blocks_;
   int error_ = 0;
-  // A failure of the ring itself leaves it unknown which blocks the kernel still reads: they
-  // are then never freed.
+  bool refused_ = false;  // the kernel refused a block: no more are handed to it
+  // A failure while waiting leaves it unknown which blocks the kernel still reads: they are
+  // then never freed.
   bool ring_failed_ = false;
 };

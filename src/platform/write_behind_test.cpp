@@ -38,7 +38,9 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
       std::memset(block.data(), fill, size);
       expected.append(size, fill);
       const char* handed_over = block.data();
-      ASSERT_EQ(behind->Write(block, size, static_cast<off_t>(expected.size() - size)), 0);
+      bool taken = false;
+      ASSERT_EQ(behind->Write(block, size, static_cast<off_t>(expected.size() - size), &taken), 0);
+      ASSERT_TRUE(taken);
       // The block handed over is the writer's until written: the caller fills another one.
       ASSERT_EQ(block.size(), kBlockSize);
       EXPECT_NE(block.data(), handed_over);
@@ -50,7 +52,7 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
   EXPECT_TRUE(folder.Read("out") == expected) << folder.Read("out").size() << " bytes";
 }
 
-TEST(WriteBehindTest, ReportsAFailedWriteAndKeepsLaterBlocks) {
+TEST(WriteBehindTest, ReportsAFailedWriteAndTakesNoMoreBlocks) {
   TestFolder folder;
   folder.Write("read-only", "");
   struct Case {
@@ -72,12 +74,14 @@ TEST(WriteBehindTest, ReportsAFailedWriteAndKeepsLaterBlocks) {
       ByteBuffer block(kBlockSize);
       std::memset(block.data(), 'x', kBlockSize);
       // The failure shows at the latest when the writer is told to finish.
-      const int first = behind->Write(block, kBlockSize, 0);
+      bool taken = false;
+      const int first = behind->Write(block, kBlockSize, 0, &taken);
       EXPECT_TRUE(first == 0 || first == c.error) << first;
       EXPECT_EQ(behind->Finish(), c.error);
       // Once failed, it writes nothing more and keeps the caller's block as it is.
       const char* kept = block.data();
-      EXPECT_EQ(behind->Write(block, 10, static_cast<off_t>(kBlockSize)), c.error);
+      EXPECT_EQ(behind->Write(block, 10, static_cast<off_t>(kBlockSize), &taken), c.error);
+      EXPECT_FALSE(taken);
       EXPECT_EQ(block.data(), kept);
     }
     close(fd);
@@ -99,7 +103,8 @@ TEST(WriteBehindTest, ShortWriteIsContinuedAndItsFailureReported) {
     if (behind == nullptr) _exit(2);
     ByteBuffer block(4096);
     std::memset(block.data(), 'y', block.size());
-    const int first = behind->Write(block, 4096, 0);
+    bool taken = false;
+    const int first = behind->Write(block, 4096, 0, &taken);
     const int finished = behind->Finish();
     _exit((first == 0 || first == EFBIG) && finished == EFBIG ? 0 : 1);
   }
