@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,7 @@ class Console {
     // stays within its row, is copied straight into the row here.
     const auto size = static_cast<int>(text.size());
     if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
-        short_value::CopyShortValue(&cells_[row - 1][column - 1], text)) {
+        short_value::CopyShortPrintable(&cells_[row - 1][column - 1], text)) {
       cursor_row_ = row;
       cursor_column_ = column + size;
       Changed(row);
@@ -66,14 +67,18 @@ class Console {
   ValuePlace PlaceFor(int row, int column);
   // ShowAt(place.Row(), place.Column(), text), with the checks of the place done already.
   void Show(const ValuePlace& place, std::string_view text) {
-    if (text.size() <= place.room_ && short_value::CopyShortValue(place.cells_, text)) {
+    // The values of every line (names, keys) are 4 to 16 printable bytes: copied here as two
+    // words, and all else left to ShowAt, out of line, so that this stays small enough to be
+    // inlined where it is called.
+    const std::size_t size = text.size();
+    if (size <= place.room_ && short_value::CopyShortPrintable(place.cells_, text)) {
       cursor_row_ = place.row_;
-      cursor_column_ = place.column_ + static_cast<int>(text.size());
+      cursor_column_ = place.column_ + static_cast<int>(size);
       changed_rows_ |= place.row_bit_;
       if (--values_until_busy_ == 0) Busy();
       return;
     }
-    ShowAt(place.row_, place.column_, text);
+    ShowElsewhere(place, text);
   }
   // Blanks rows 22 and 23, columns 1 to 79, and puts the cursor at row 22, column 1.
   void ClearBottom();
@@ -100,6 +105,8 @@ class Console {
   void Place(std::string_view text, bool printed);
   // ShowAt for any text and place.
   void PlaceAt(int row, int column, std::string_view text);
+  // Show for the values its inline part leaves.
+  void ShowElsewhere(const ValuePlace& place, std::string_view text);
   void NewLine();
   void ScrollUp();
   void Changed(int row) { changed_rows_ |= std::uint32_t{1} << (row - 1); }
