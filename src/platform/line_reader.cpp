@@ -35,7 +35,13 @@ bool LineReader::AtEnd() {
 void LineReader::EndAtMark(std::size_t mark) {
   end_ = mark;
   ended_ = true;
+  ClipMasksAtEnd();
   SeekEnds();
+}
+
+void LineReader::ClipMasksAtEnd() {
+  const std::size_t within = end_ % LineEndMaskBytes;
+  if (within != 0) masks_[end_ / LineEndMaskBytes] &= (std::uint64_t{1} << within) - 1;
 }
 
 void LineReader::SeekEnds() {
@@ -143,6 +149,7 @@ bool LineReader::Fill() {
   }
   end_ = static_cast<std::size_t>(count);
   find_line_ends_(buffer_.data(), end_, masks_.get());
+  ClipMasksAtEnd();
   SeekEnds();
   return true;
 }

@@ -54,11 +54,10 @@ class LineReader {
     line = std::string_view(start, length);
   }
   // The line ends among the 64 bytes at `chunk` in the buffer, those before end_.
-  std::uint64_t EndsInChunk(std::size_t chunk) {
-    std::uint64_t ends = masks_[chunk / LineEndMaskBytes];
-    if (end_ - chunk < LineEndMaskBytes) ends &= (std::uint64_t{1} << (end_ - chunk)) - 1;
-    return ends;
-  }
+  std::uint64_t EndsInChunk(std::size_t chunk) const { return masks_[chunk / LineEndMaskBytes]; }
+  // Clears the bits of the bytes from end_ on in the mask of end_'s chunk (later chunks are
+  // never looked at).
+  void ClipMasksAtEnd();
   // Sets chunk_ and ends_ for the bytes from begin_ on, after anything but NextLine moved it.
   void SeekEnds();
   // The first line feed or end-of-file mark from begin_ on, or null when the buffer has none.
