@@ -9,7 +9,7 @@
 
 namespace {
 
-// Room for the two entries (the write, the start of its writeback) of every block in flight.
+// Room for the two entries (the write, a start of writeback) of every block in flight.
 constexpr unsigned kRingEntries = 2 * WriteBehind::kInFlight;
 
 }  // namespace
@@ -43,30 +43,38 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* 
 
   // Every entry is handed over (or taken back) before Write returns: the ring has room.
   io_uring_sqe* write = ring_->Prepare();
-  io_uring_sqe* writeback = ring_->Prepare();
   const auto index = static_cast<std::uint64_t>(free - blocks_.data());
   // The kernel copies the block at once where it can without waiting, and otherwise in a
   // worker while the program goes on (forcing every copy into a worker measured slower).
-  // The writeback follows the copy.
   write->opcode = IORING_OP_WRITE;
-  write->flags = IOSQE_IO_LINK;
   write->fd = fd_;
   write->addr = reinterpret_cast<std::uint64_t>(block.data());
   write->len = static_cast<std::uint32_t>(size);
   write->off = static_cast<std::uint64_t>(offset);
   write->user_data = 2 * index;
-  writeback->opcode = IORING_OP_SYNC_FILE_RANGE;
-  writeback->fd = fd_;
-  writeback->off = static_cast<std::uint64_t>(offset);
-  writeback->len = static_cast<std::uint32_t>(size);
-  writeback->sync_range_flags = SYNC_FILE_RANGE_WRITE;
-  writeback->user_data = 2 * index + 1;
+  // Once kWritebackStretch bytes are written that are not yet on their way to disk, their
+  // writeback starts right after this block's copy (in stretches: starting it for every
+  // block measured slower).
+  const off_t written = offset + static_cast<off_t>(size);
+  const bool start_writeback = written - writeback_from_ >= kWritebackStretch;
+  if (start_writeback) {
+    write->flags = IOSQE_IO_LINK;
+    io_uring_sqe* writeback = ring_->Prepare();
+    writeback->opcode = IORING_OP_SYNC_FILE_RANGE;
+    writeback->fd = fd_;
+    writeback->off = static_cast<std::uint64_t>(writeback_from_);
+    writeback->len = static_cast<std::uint32_t>(written - writeback_from_);
+    writeback->sync_range_flags = SYNC_FILE_RANGE_WRITE;
+    writeback->user_data = 2 * index + 1;
+  }
+  const unsigned entries = start_writeback ? 2 : 1;
   int refusal = 0;  // the plain writes report any failure themselves
   const unsigned submitted = ring_->Submit(&refusal);
-  // Short of memory, say, the kernel may take neither entry or only the write; the blocks
-  // from here on are written plainly.
-  if (submitted < 2) refused_ = true;
+  // Short of memory, say, the kernel may take no entry or only the write; the blocks from
+  // here on are written plainly.
+  if (submitted < entries) refused_ = true;
   if (submitted == 0) return 0;
+  if (submitted == 2) writeback_from_ = written;
   std::swap(free->buffer, block);
   free->size = size;
   free->offset = offset;

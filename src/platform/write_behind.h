@@ -10,12 +10,14 @@
 #include "platform/io_ring.h"
 
 // Writes the blocks of a file while the program goes on: the kernel copies a block handed over
-// into the file at its offset and then starts writing it to disk, so that the flush at the end
-// of the file has little left to wait for. A block's buffer stays with the writer until its
+// into the file at its offset, and every few blocks starts writing them to disk, so that the
+// flush at the end of the file has little left to wait for. A block's buffer stays with the writer until its
 // write is done: at most kInFlight blocks are held besides the one the caller fills.
 class WriteBehind {
  public:
   static constexpr std::size_t kInFlight = 2;
+  // The writeback of the file is started for stretches of at least this many bytes.
+  static constexpr off_t kWritebackStretch = off_t{4} << 20;
 
   // Null when the system offers no asynchronous writes; the caller writes itself then.
   static std::unique_ptr<WriteBehind> Create(int fd);
@@ -38,7 +40,7 @@ class WriteBehind {
     ByteBuffer buffer;
     std::size_t size = 0;  // of the part to write, from the start
     off_t offset = 0;
-    int results_due = 0;  // of its write and of the start of its writeback
+    int results_due = 0;  // of its write and of the start of writeback behind it, if any
   };
 
   WriteBehind(int fd, std::unique_ptr<IoRing> ring) : fd_(fd), ring_(std::move(ring)) {}
@@ -58,6 +60,7 @@ class WriteBehind {
   std::array<Block, kInFlight> blocks_;
   int error_ = 0;
   bool refused_ = false;  // the kernel refused a block: no more are handed to it
+  off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   // A failure while waiting leaves it unknown which blocks the kernel still reads: they are
   // then never freed.
   bool ring_failed_ = false;

@@ -30,8 +30,12 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
   std::string expected;
   {
     CREATE_OR_SKIP(behind, fd);
-    // Full blocks, tiny ones, an empty one and sizes that are no multiple of a page.
-    const std::size_t sizes[] = {kBlockSize, 1, 4095, 0, 333333, kBlockSize, 7};
+    // Full blocks, tiny ones, an empty one and sizes that are no multiple of a page; more
+    // than one stretch of writeback in all.
+    const std::size_t sizes[] = {kBlockSize, 1, 4095, 0, 333333, kBlockSize, 7,
+                                 kBlockSize, kBlockSize, kBlockSize, 12345, kBlockSize,
+                                 kBlockSize, kBlockSize, kBlockSize, 5};
+    static_assert(sizeof sizes / sizeof sizes[0] * kBlockSize > 2 * WriteBehind::kWritebackStretch);
     ByteBuffer block(kBlockSize);
     char fill = 'a';
     for (const std::size_t size : sizes) {
