@@ -35,7 +35,6 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
     const std::size_t sizes[] = {kBlockSize, 1, 4095, 0, 333333, kBlockSize, 7,
                                  kBlockSize, kBlockSize, kBlockSize, 12345, kBlockSize,
                                  kBlockSize, kBlockSize, kBlockSize, 5};
-    static_assert(sizeof sizes / sizeof sizes[0] * kBlockSize > 2 * WriteBehind::kWritebackStretch);
     ByteBuffer block(kBlockSize);
     char fill = 'a';
     for (const std::size_t size : sizes) {
@@ -51,6 +50,7 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
       ++fill;
     }
     EXPECT_EQ(behind->Finish(), 0);
+    EXPECT_GT(expected.size(), 2 * static_cast<std::size_t>(WriteBehind::kWritebackStretch));
   }
   close(fd);
   EXPECT_TRUE(folder.Read("out") == expected) << folder.Read("out").size() << " bytes";
