@@ -60,10 +60,6 @@ ValuePlace Console::PlaceFor(int row, int column) {
   return place;
 }
 
-void Console::ShowElsewhere(const ValuePlace& place, std::string_view text) {
-  ShowAt(place.row_, place.column_, text);
-}
-
 void Console::PlaceAt(int row, int column, std::string_view text) {
   cursor_row_ = std::clamp(row, 1, Rows);
   cursor_column_ = std::clamp(column, 1, Columns);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -68,7 +67,7 @@ class Console {
   // ShowAt(place.Row(), place.Column(), text), with the checks of the place done already.
   void Show(const ValuePlace& place, std::string_view text) {
     // The values of every line (names, keys) are 4 to 16 printable bytes: copied here as two
-    // words, and all else left to ShowAt, out of line, so that this stays small enough to be
+    // words, and all else left to PlaceAt, out of line, so that this stays small enough to be
     // inlined where it is called.
     const std::size_t size = text.size();
     if (size <= place.room_ && short_value::CopyShortPrintable(place.cells_, text)) {
@@ -78,7 +77,8 @@ class Console {
       if (--values_until_busy_ == 0) Busy();
       return;
     }
-    ShowElsewhere(place, text);
+    // ShowAt's own quick way would refuse the value too.
+    PlaceAt(place.row_, place.column_, text);
   }
   // Blanks rows 22 and 23, columns 1 to 79, and puts the cursor at row 22, column 1.
   void ClearBottom();
@@ -105,8 +105,6 @@ class Console {
   void Place(std::string_view text, bool printed);
   // ShowAt for any text and place.
   void PlaceAt(int row, int column, std::string_view text);
-  // Show for the values its inline part leaves.
-  void ShowElsewhere(const ValuePlace& place, std::string_view text);
   void NewLine();
   void ScrollUp();
   void Changed(int row) { changed_rows_ |= std::uint32_t{1} << (row - 1); }

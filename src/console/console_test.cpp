@@ -417,4 +417,3 @@ TEST(ConsoleShowAt, AtAPlaceAsAtItsRowAndColumn) {
 }
 
 }  // namespace
-

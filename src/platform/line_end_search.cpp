@@ -65,8 +65,7 @@ void LineEndMasksNarrow(const char* bytes, std::size_t size, std::uint64_t* mask
 __attribute__((target("avx2"))) void LineEndMasksWide(const char* bytes, std::size_t size,
                                                        std::uint64_t* masks) {
   for (std::size_t chunk = 0; chunk < size; chunk += LineEndMaskBytes) {
-    *masks++ = LineEndsIn32(bytes + chunk) |
-               static_cast<std::uint64_t>(LineEndsIn32(bytes + chunk + 32)) << 32;
+    *masks++ = LineEndsWide(bytes + chunk);
   }
 }
 #else

@@ -13,6 +13,7 @@
 
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
+#include "platform/write_all.h"
 #include "platform/write_behind.h"
 
 namespace {
@@ -94,28 +95,21 @@ class PosixWritableFile : public WritableFile {
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   bool Write(const char* data, std::size_t size, int* error) override {
-    const off_t start = written_;
-    while (size > 0) {
-      // At the offset, not at the file position: blocks written behind do not move that.
-      const ssize_t count = pwrite(fd_, data, size, written_);
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        return Failed(errno, temp_path_, error);
-      }
-      data += count;
-      size -= static_cast<std::size_t>(count);
-      written_ += count;
+    // At the offset, not at the file position: blocks written behind do not move that.
+    if (const int system_error = WriteAllAt(fd_, data, size, written_)) {
+      return Failed(system_error, temp_path_, error);
     }
     // Starts writing the block to disk now, alongside the run, so that the flush before the
     // rename has little left to wait for. Only a hint: a failure shows in that flush.
-    sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
+    sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(size);
     return true;
   }
 
   bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    if (!behind_tried_) {
-      behind_tried_ = true;
-      if (write_behind_) behind_ = WriteBehind::Create(fd_);
+    if (write_behind_) {
+      write_behind_ = false;  // tried once, at the first block
+      behind_ = WriteBehind::Create(fd_);
     }
     if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
     bool taken = false;
@@ -176,8 +170,7 @@ class PosixWritableFile : public WritableFile {
   mode_t mode_;
   off_t written_ = 0;
   bool renamed_ = false;
-  bool write_behind_;
-  bool behind_tried_ = false;
+  bool write_behind_;  // still to be tried
   std::unique_ptr<WriteBehind> behind_;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/write_behind.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <utility>
+
+#include "platform/write_all.h"
 
 namespace {
 
@@ -129,12 +130,9 @@ void WriteBehind::TakeResults() {
 void WriteBehind::Written(Block& block, int result) {
   if (result < 0) return Fail(-result);
   // A short write (a full disk, say) is finished with plain writes, which tell why it stopped.
-  auto done = static_cast<std::size_t>(result);
-  while (done < block.size) {
-    const ssize_t count = pwrite(fd_, block.buffer.data() + done, block.size - done,
-                                 block.offset + static_cast<off_t>(done));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return Fail(count < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(count);
+  const auto done = static_cast<std::size_t>(result);
+  if (const int error = WriteAllAt(fd_, block.buffer.data() + done, block.size - done,
+                                   block.offset + static_cast<off_t>(done))) {
+    Fail(error);
   }
 }
