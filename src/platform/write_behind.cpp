@@ -12,6 +12,8 @@ namespace {
 
 // Room for the two entries (the write, a start of writeback) of every block in flight.
 constexpr unsigned kRingEntries = 2 * WriteBehind::kInFlight;
+// The results' user_data: a block's index, or this for the start of a writeback.
+constexpr std::uint64_t kWritebackResult = WriteBehind::kInFlight;
 
 }  // namespace
 
@@ -26,7 +28,7 @@ WriteBehind::~WriteBehind() {
   if (!ring_failed_) return;
   // The kernel may still read these: their memory is given up rather than reused.
   for (Block& block : blocks_) {
-    if (block.results_due > 0) static_cast<void>(new ByteBuffer(std::move(block.buffer)));
+    if (block.busy) static_cast<void>(new ByteBuffer(std::move(block.buffer)));
   }
 }
 
@@ -52,12 +54,12 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* 
   write->addr = reinterpret_cast<std::uint64_t>(block.data());
   write->len = static_cast<std::uint32_t>(size);
   write->off = static_cast<std::uint64_t>(offset);
-  write->user_data = 2 * index;
+  write->user_data = index;
   // Once kWritebackStretch bytes are written that are not yet on their way to disk, their
   // writeback starts right after this block's copy (in stretches: starting it for every
-  // block measured slower).
+  // block measured slower). While one start is still running, the stretch grows.
   const off_t written = offset + static_cast<off_t>(size);
-  const bool start_writeback = written - writeback_from_ >= kWritebackStretch;
+  const bool start_writeback = !writeback_due_ && written - writeback_from_ >= kWritebackStretch;
   if (start_writeback) {
     write->flags = IOSQE_IO_LINK;
     io_uring_sqe* writeback = ring_->Prepare();
@@ -66,7 +68,7 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* 
     writeback->off = static_cast<std::uint64_t>(writeback_from_);
     writeback->len = static_cast<std::uint32_t>(written - writeback_from_);
     writeback->sync_range_flags = SYNC_FILE_RANGE_WRITE;
-    writeback->user_data = 2 * index + 1;
+    writeback->user_data = kWritebackResult;
   }
   const unsigned entries = start_writeback ? 2 : 1;
   int refusal = 0;  // the plain writes report any failure themselves
@@ -75,11 +77,14 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* 
   // here on are written plainly.
   if (submitted < entries) refused_ = true;
   if (submitted == 0) return 0;
-  if (submitted == 2) writeback_from_ = written;
+  if (submitted == 2) {
+    writeback_from_ = written;
+    writeback_due_ = true;
+  }
   std::swap(free->buffer, block);
   free->size = size;
   free->offset = offset;
-  free->results_due = static_cast<int>(submitted);
+  free->busy = true;
   *taken = true;
   return 0;
 }
@@ -92,14 +97,14 @@ int WriteBehind::Finish() {
 
 bool WriteBehind::AllDone() const {
   for (const Block& block : blocks_) {
-    if (block.results_due > 0) return false;
+    if (block.busy) return false;
   }
-  return true;
+  return !writeback_due_;
 }
 
 WriteBehind::Block* WriteBehind::FreeBlock() {
   for (Block& block : blocks_) {
-    if (block.results_due == 0) return &block;
+    if (!block.busy) return &block;
   }
   return nullptr;
 }
@@ -120,10 +125,14 @@ void WriteBehind::AwaitResults() {
 void WriteBehind::TakeResults() {
   io_uring_cqe result;
   while (ring_->Take(&result)) {
-    Block& block = blocks_[result.user_data / 2];
-    --block.results_due;
     // The start of the writeback is only a hint: its failure shows in the final flush.
-    if (result.user_data % 2 == 0) Written(block, result.res);
+    if (result.user_data == kWritebackResult) {
+      writeback_due_ = false;
+      continue;
+    }
+    Block& block = blocks_[result.user_data];
+    block.busy = false;
+    Written(block, result.res);
   }
 }
 

@@ -11,8 +11,9 @@
 
 // Writes the blocks of a file while the program goes on: the kernel copies a block handed over
 // into the file at its offset, and every few blocks starts writing them to disk, so that the
-// flush at the end of the file has little left to wait for. A block's buffer stays with the writer until its
-// write is done: at most kInFlight blocks are held besides the one the caller fills.
+// flush at the end of the file has little left to wait for. A block's buffer stays with the
+// writer until its copy is done: at most kInFlight blocks are held besides the one the caller
+// fills. The start of a writeback needs no buffer, and one runs at a time.
 class WriteBehind {
  public:
   static constexpr std::size_t kInFlight = 2;
@@ -40,7 +41,7 @@ class WriteBehind {
     ByteBuffer buffer;
     std::size_t size = 0;  // of the part to write, from the start
     off_t offset = 0;
-    int results_due = 0;  // of its write and of the start of writeback behind it, if any
+    bool busy = false;  // its write has no result yet
   };
 
   WriteBehind(int fd, std::unique_ptr<IoRing> ring) : fd_(fd), ring_(std::move(ring)) {}
@@ -61,6 +62,7 @@ class WriteBehind {
   int error_ = 0;
   bool refused_ = false;  // the kernel refused a block: no more are handed to it
   off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
+  bool writeback_due_ = false;  // a start of writeback has no result yet
   // A failure while waiting leaves it unknown which blocks the kernel still reads: they are
   // then never freed.
   bool ring_failed_ = false;
