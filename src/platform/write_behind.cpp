@@ -85,6 +85,7 @@ int WriteBehind::Write(ByteBuffer& block, std::size_t size, off_t offset, bool* 
   free->size = size;
   free->offset = offset;
   free->busy = true;
+  next_ = (next_ + 1) % kInFlight;
   *taken = true;
   return 0;
 }
@@ -103,10 +104,10 @@ bool WriteBehind::AllDone() const {
 }
 
 WriteBehind::Block* WriteBehind::FreeBlock() {
-  for (Block& block : blocks_) {
-    if (!block.busy) return &block;
-  }
-  return nullptr;
+  // The blocks take turns, whatever order their copies end in: every buffer is in use from
+  // the first blocks on, so the memory a file takes does not depend on that timing.
+  Block& next = blocks_[next_];
+  return next.busy ? nullptr : &next;
 }
 
 void WriteBehind::AwaitResults() {

@@ -59,6 +59,7 @@ class WriteBehind {
   int fd_;
   std::unique_ptr<IoRing> ring_;
   std::array<Block, kInFlight> blocks_;
+  std::size_t next_ = 0;  // the block to be handed over next
   int error_ = 0;
   bool refused_ = false;  // the kernel refused a block: no more are handed to it
   off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
