@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of TALVEX on large generated directories.
 #
-#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 20 runs
+#   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 40 runs
 #   bash bench/run.sh --small          100,000 master entries, 20,000 uploads
 #   bash bench/run.sh --entries N [--uploads M] [--runs R] [--seed S]
 #
@@ -21,7 +21,7 @@ export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
 entries=1000000
 uploads=""
-runs=20
+runs=40
 seed=19930112
 while [[ $# -gt 0 ]]; do
   case "$1" in
