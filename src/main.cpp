@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   Console console(renderer.get());
   StdinKeyboard keyboard;
   PosixFileSystem files;
-  PosixCommandRunner commands;
+  PosixCommandRunner commands(files);
   SystemClock clock;
   RunDriver driver({console, keyboard, files, commands, clock});
   int status = driver.Main(command_line);

@@ -81,18 +81,38 @@ TEST(Extremes, CountsPast32767AreTrue) {
   EXPECT_EQ(rig.File("MASTER.DIR").size(), 33000u * 78);
 }
 
+// Record lengths are 16-bit numbers: a longer first line (a master whose line ends were lost,
+// read as one line) is no record length, and nothing is written.
 TEST(Extremes, FirstTargetLineLongerThan32767) {
-  Rig rig;
-  const std::string first = "\\EKD" + std::string(40000 - 7, ' ') + "  .";
-  rig.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /MERGETO=M.DIR /BATCH\r\n";
-  rig.files.Files["S.DIR"] = CrLf({"NEW.ZIP"});
-  rig.files.Files["M.DIR"] = CrLf({first, Rec("OLD.ZIP", 76, "ABC")});
-  ASSERT_EQ(rig.Run(""), 0) << rig.err;
-  EXPECT_NE(rig.out.find("Length new dir.. 40000 \n"), std::string::npos);
-  // OLD.ZIP's blank date key sorts before NEW.ZIP's "000000".
-  EXPECT_EQ(Lines(rig.File("MASTER.DIR")),
-            (std::vector<std::string>{first, Rec("OLD.ZIP", 40000, "ABC"),
-                                      Rec("NEW.ZIP", 40000, "UNC")}));
+  const struct {
+    std::size_t length;
+    int status;
+    std::size_t lines_written;  // 0: the master stays as it was
+    std::string report;
+  } cases[] = {
+      {32767, 0, 3, ""},
+      {32768, 2, 0,
+       "Target file M.DIR NOT an EKD file\n"
+       "First line must be at most 32767 chars long, not 32768 \nAborting...\n"},
+      {40000, 2, 0,
+       "Target file M.DIR NOT an EKD file\n"
+       "First line must be at most 32767 chars long, not 40000 \nAborting...\n"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    const std::string first = "\\EKD" + std::string(c.length - 7, ' ') + "  .";
+    const std::string master = CrLf({first, Rec("OLD.ZIP", 76, "ABC")});
+    rig.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /MERGETO=M.DIR /NEWDIR=M.DIR /BATCH\r\n";
+    rig.files.Files["S.DIR"] = CrLf({"NEW.ZIP"});
+    rig.files.Files["M.DIR"] = master;
+    EXPECT_EQ(rig.Run(""), c.status) << c.length;
+    EXPECT_EQ(rig.err, c.report) << c.length;
+    if (c.lines_written == 0) {
+      EXPECT_EQ(rig.File("M.DIR"), master) << c.length;
+    } else {
+      EXPECT_EQ(Lines(rig.File("M.DIR")).size(), c.lines_written) << c.length;
+    }
+  }
 }
 
 }  // namespace

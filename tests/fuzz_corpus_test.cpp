@@ -61,8 +61,9 @@ TEST(FuzzChecks, TextLinesFollowTheReadingRules) {
   EXPECT_EQ(fuzz::TextLines("a\r\nb\r\r\n\nc\r"),
             (std::vector<std::string>{"a", "b\r", "", "c\r"}));
   EXPECT_EQ(fuzz::TextLines("a\nb\x1a"
-                            "c\n"),
-            (std::vector<std::string>{"a", "b"}));
+                            "c\n\x1a\x1a"),
+            (std::vector<std::string>{"a", "b\x1a"
+                                           "c"}));
   EXPECT_TRUE(fuzz::TextLines("").empty());
 }
 

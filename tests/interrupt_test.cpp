@@ -55,6 +55,7 @@ class InterruptTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
   }
   bool TemporaryFileExists() { return folder.HasTemporaryFile(); }
+  bool WritesNewDirectory() { return folder.WrittenBy(program); }
   std::string Transcript() { return ReadFile(folder / "transcript"); }
 
   ScratchFolder folder;
@@ -73,15 +74,47 @@ TEST_F(InterruptTest, MidRunLeavesTheEarlierNewDirectory) {
   std::string lines;
   for (int i = 0; i < 1000; ++i) lines += "FILE" + std::to_string(i) + ".ZIP\r\n";
   ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  ASSERT_TRUE(WaitFor([&] { return TemporaryFileExists(); })) << Transcript();
+  ASSERT_TRUE(WaitFor([&] { return WritesNewDirectory(); })) << Transcript();
   EXPECT_EQ(Interrupt(SIGINT), 130) << Transcript();
   close(feed);
   EXPECT_FALSE(TemporaryFileExists());
   EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
 }
 
+// Killed outright, the program cannot clean up: where the file system offers unnamed files,
+// the new directory is one until it is put in place, so nothing is left behind.
+TEST_F(InterruptTest, KilledMidRunLeavesNoTemporaryFile) {
+  const int probe = open(folder.Path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system offers no unnamed files";
+  close(probe);
+  ASSERT_EQ(mkfifo((folder / "S.DIR").c_str(), 0600), 0);
+  WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH\r\n");
+  Start(-1);
+  int feed = open((folder / "S.DIR").c_str(), O_WRONLY);
+  ASSERT_GE(feed, 0);
+  const std::string lines = "FILE.ZIP\r\n";
+  ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  ASSERT_TRUE(WaitFor([&] { return WritesNewDirectory(); })) << Transcript();
+  EXPECT_EQ(Interrupt(SIGKILL), 1000 + SIGKILL);
+  close(feed);
+  EXPECT_FALSE(TemporaryFileExists());
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+}
+
+// Opening a start directory that is a pipe waits for a writer; an interrupt ends that wait
+// like any other.
+TEST_F(InterruptTest, WaitingToOpenAPipeEndsWithTheSignalsStatus) {
+  ASSERT_EQ(mkfifo((folder / "S.DIR").c_str(), 0600), 0);
+  WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH\r\n");
+  Start(-1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Interrupt(SIGINT), 130) << Transcript();
+  EXPECT_FALSE(TemporaryFileExists());
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier new directory\r\n");
+}
+
 TEST_F(InterruptTest, AtThePromptEndsWithTheSignalsStatus) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
     WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76\r\n");
     WriteFile(folder / "CDMASTER.DIR", "A\r\n");
     int keyboard[2];

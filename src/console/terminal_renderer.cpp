@@ -12,6 +12,9 @@ constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
+// Bytes 128 to 159 are the C1 controls of ISO 8859 character sets: some terminals take 0x9B as
+// the start of a control sequence. Outside UTF-8 they are shown as "?" like the C0 controls.
+bool IsC1ControlByte(unsigned char byte) { return byte >= 128 && byte < 160; }
 
 }  // namespace
 
@@ -27,7 +30,7 @@ TerminalRenderer::TerminalRenderer(std::unique_ptr<ByteSink> sink, bool utf8, Re
       const std::string_view form = Cp437Utf8(code);
       glyph.length = static_cast<unsigned char>(form.copy(glyph.bytes.data(), glyph.bytes.size()));
     } else {
-      glyph.bytes[0] = IsControlByte(code) ? '?' : static_cast<char>(code);
+      glyph.bytes[0] = IsControlByte(code) || IsC1ControlByte(code) ? '?' : static_cast<char>(code);
       glyph.length = 1;
     }
   }

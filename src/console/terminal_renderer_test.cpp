@@ -134,7 +134,7 @@ std::vector<std::u32string> Expected(const Console& console, bool utf8) {
     std::u32string shown;
     for (char cell : console.RowView(row)) {
       const auto byte = static_cast<unsigned char>(cell);
-      const bool control = byte < 32 || byte == 127;
+      const bool control = byte < 32 || byte == 127 || (!utf8 && byte >= 128 && byte < 160);
       if (utf8 && (control || byte >= 128)) {
         shown += Cp437CodePoint(byte);
       } else {
@@ -261,6 +261,8 @@ TEST(TerminalRendererTest, ShowsCodePage437Characters) {
       // smiley, double box corner, house, sharp s, no-break space
       {true, "\x01\xc9\x7f\xe1\xff", "\xE2\x98\xBA\xE2\x95\x94\xE2\x8C\x82\xC3\x9F\xC2\xA0"},
       {false, std::string("a\x01\xc9\x7f\0", 5), "a?\xc9??"},
+      // C1 controls (0x9B starts a control sequence on some terminals) and their neighbours
+      {false, "\x7f\x80\x9b\x9f\xa0", "??" "??\xa0"},
   };
   for (const auto& c : cases) {
     TerminalFixture t(c.utf8);

@@ -17,6 +17,7 @@
 // "\EKD" is its header line; " NOSORT" in it means name order, else date order.
 namespace Ekd {
 constexpr int MinLineLen = 76;
+constexpr int MaxLineLen = 32767;  // record lengths are 16-bit numbers
 constexpr int NameColumn = 1;
 constexpr std::size_t NameLength = 13;
 constexpr int SizeEndColumn = 21;

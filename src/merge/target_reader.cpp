@@ -7,13 +7,15 @@ TargetReader::TargetReader(RunSettings& settings, RunState& state, Console& cons
                            FileSystem& files, DirWriter& writer)
     : settings_(settings), state_(state), console_(console), files_(files), writer_(writer) {}
 
-void TargetReader::Open() {
+FileStamp TargetReader::Open() {
   std::unique_ptr<ReadableFile> file;
   if (int error = files_.OpenForReading(settings_.MergeTo, &file)) {
     throw FileFailure{error, "Unable to open MergeTo file ", settings_.MergeTo};
   }
+  const FileStamp stamp = file->Stamp();
   file_ = std::make_unique<LineReader>(std::move(file), "Unable to read MergeTo file ",
                                        settings_.MergeTo);
+  return stamp;
 }
 
 void TargetReader::OpenTarget() {
@@ -23,9 +25,10 @@ void TargetReader::OpenTarget() {
   TargetExt.Clear();
   exhausted_ = true;
   TargetKey = state_.HighKey;
+  TargetStamp = {};
   if (settings_.MergeTo.empty()) return;
   Close();
-  Open();
+  TargetStamp = Open();
   if (!file_->AtEnd()) {
     file_->ReadLine(TargetFirstLine);
     if (TargetFirstLine.starts_with(Ekd::HeaderMark)) TargetHeader = TargetFirstLine;

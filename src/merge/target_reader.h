@@ -42,6 +42,8 @@ class TargetReader : public MergeInput {
 
   std::string TargetFirstLine;
   std::string TargetHeader;
+  // The target file as it was when the run opened it (unknown without a target).
+  FileStamp TargetStamp;
   // The current line. It views the reader's buffer (valid until the target is read again) or
   // TargetEntryLine, where an entry line is kept while the lines after it are read.
   std::string_view TargetLine;
@@ -51,7 +53,8 @@ class TargetReader : public MergeInput {
   MergeKey TargetKey;
 
  private:
-  void Open();
+  // Opens MergeTo for reading from its first line; returns its stamp.
+  FileStamp Open();
   bool ReadLine(std::string_view& line) { return file_->NextLine(line); }
   void WriteTargetLine(std::string_view line);
 

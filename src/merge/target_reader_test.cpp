@@ -116,11 +116,11 @@ TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
                                Rec("=C.ZIP"), Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
 }
 
-// A Ctrl-Z ends the target wherever it stands: what comes before it is written as usual.
-TEST_P(TargetOrderTest, EndOfFileMarkEndsTheTarget) {
+// A Ctrl-Z inside a target is a character of its line (a half-read master once lost every
+// entry behind one); only the marks at the very end of the file are no text.
+TEST_P(TargetOrderTest, EndOfFileMarkOnlyAtTheEnd) {
   const std::string mark = "\x1A";
   const std::string header = Rec("\\EKD NOSORT");
-  const std::string dated = Rec("A" + std::string(15, ' ') + "1,000  01-02-93  desc");
   struct Case {
     const char* name;
     std::string text;
@@ -128,19 +128,14 @@ TEST_P(TargetOrderTest, EndOfFileMarkEndsTheTarget) {
     std::string written;
   };
   const Case cases[] = {
-      {"name order, the mark in the line read ahead of an entry",
-       CrLf({header, Rec("B.ZIP")}) + mark + CrLf({Rec("C.ZIP")}),
-       {"B.ZIP        "},
-       CrLf({header, Rec("B.ZIP")})},
-      {"name order, the mark after an extended line",
-       CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + CrLf({Rec(" b2"), Rec("C.ZIP")}),
+      {"a mark in a description",
+       CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")}),
+       {"B.ZIP        ", "C.ZIP        "},
+       CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")})},
+      {"marks ending the file", CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + mark,
        {"B.ZIP        "},
        CrLf({header, Rec("B.ZIP"), Rec(" b1")})},
-      {"date order, the mark after extended lines that no entry follows",
-       CrLf({dated, Rec(" a1")}) + mark + CrLf({dated}),
-       {"930102"},
-       CrLf({dated, Rec(" a1")})},
-      {"the mark first: the target is empty", mark + CrLf({dated}), {}, ""},
+      {"only a mark: the target is empty", mark, {}, ""},
   };
   for (const Case& c : cases) {
     Pipeline q;

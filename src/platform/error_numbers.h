@@ -13,6 +13,9 @@ constexpr int TooManyFiles = 67;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
+// Not a system error: the file to be replaced has other hard links, and replacing it would
+// split them. Reported with its own message and the number 75.
+constexpr int HardLinked = 1075;
 }  // namespace FileError
 
 // Maps a system error code (errno) to the program's numbering. `path` is the file name the

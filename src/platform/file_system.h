@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,9 +11,26 @@
 // The files as the program sees them. Every failure is a file-error number of the program's
 // numbering (53 not found, 70 permission denied, 75 path/file access error ...), never errno.
 
+// A file's identity and the state of its contents at one moment: a file that was replaced,
+// written or touched since shows another stamp.
+struct FileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t ModifiedNs = 0;
+
+  bool Known() const { return Inode != 0; }
+  bool SameFile(const FileStamp& other) const {
+    return Known() && Device == other.Device && Inode == other.Inode;
+  }
+  bool operator==(const FileStamp&) const = default;
+};
+
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
+  // The file as it was when opened.
+  virtual FileStamp Stamp() const { return {}; }
   // Reads up to `size` bytes into `buffer`. Returns the count read, 0 at the end of the file,
   // or -1 on a failure with `*error` set to its number.
   virtual long Read(char* buffer, std::size_t size, int* error) = 0;
@@ -36,16 +55,33 @@ class WritableFile {
   virtual void Discard() = 0;
 };
 
+// Held while a run writes a new file into a folder; released when destroyed.
+class FolderLock {
+ public:
+  virtual ~FolderLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens a text file for reading. Returns 0 and sets `*file`, or returns the error number.
   // Shared mode needs nothing more: other programs may always read and write meanwhile.
   virtual int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) = 0;
-  // Creates a file for writing that replaces the file of that name once committed.
+  // Creates a file for writing that replaces the file of that name once committed. A link is
+  // followed: the file it names is replaced, with its owner, group and permission bits. A file
+  // that is no regular file (a pipe, a device) is written straight into. A regular file with
+  // other hard links is refused (FileError::HardLinked).
   virtual int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
   // True when a file of that name can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
   virtual std::string Locate(const std::string& name) = 0;
+  // The stamp of the file of that name now (links followed); false when there is none.
+  virtual bool Stamp(const std::string& name, FileStamp* stamp) = 0;
+  // Takes the exclusive lock of the folder in which the file of that name is (or would be)
+  // created, which every run writing a new file there takes. When another holds it, runs
+  // `waiting` once and waits; an interrupt ends the wait (Interrupted). Returns null when the
+  // folder cannot be locked (a missing folder: creating the file reports that).
+  virtual std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
+                                                   const std::function<void()>& waiting) = 0;
 };

@@ -33,7 +33,7 @@ void Install() {
   action.sa_handler = Record;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
   // A closed pipe on the output is no reason to end a run: the transcript just stops. A file
   // size limit makes the write fail (reported as a full disk) rather than end the program.
   signal(SIGPIPE, SIG_IGN);
@@ -55,6 +55,13 @@ void WaitForInput(int fd) {
       return;
     }
   }
+}
+
+void Pause(int milliseconds) {
+  ThrowIfPending();
+  pollfd wake = {wake_pipe[0], POLLIN, 0};
+  poll(&wake, wake_pipe[0] >= 0 ? 1 : 0, milliseconds);
+  ThrowIfPending();
 }
 
 }  // namespace Interrupts

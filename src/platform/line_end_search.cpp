@@ -12,16 +12,14 @@ std::uint64_t LineEndsNarrow(const char* bytes) {
   std::uint64_t ends = 0;
 #if defined(__SSE2__)
   const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i mark = _mm_set1_epi8(EndOfFileMark);
   for (int part = 0; part < 4; ++part) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const int found = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(block, line_feed), _mm_cmpeq_epi8(block, mark)));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, line_feed));
     ends |= static_cast<std::uint64_t>(static_cast<unsigned>(found)) << (16 * part);
   }
 #else
   for (std::size_t at = 0; at < LineEndMaskBytes; ++at) {
-    if (bytes[at] == '\n' || bytes[at] == EndOfFileMark) ends |= std::uint64_t{1} << at;
+    if (bytes[at] == '\n') ends |= std::uint64_t{1} << at;
   }
 #endif
   return ends;
@@ -31,11 +29,10 @@ std::uint64_t LineEndsNarrow(const char* bytes) {
 
 namespace {
 
-// The line feeds and end-of-file marks among the 32 bytes at `bytes`, one bit per byte.
+// The line feeds among the 32 bytes at `bytes`, one bit per byte.
 __attribute__((target("avx2"))) inline unsigned LineEndsIn32(const char* bytes) {
   const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-  const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n')),
-                                       _mm256_cmpeq_epi8(block, _mm256_set1_epi8(EndOfFileMark)));
+  const __m256i ends = _mm256_cmpeq_epi8(block, _mm256_set1_epi8('\n'));
   return static_cast<unsigned>(_mm256_movemask_epi8(ends));
 }
 

@@ -3,12 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// DOS text files end at this byte; whatever follows it is not part of the text.
-inline constexpr char EndOfFileMark = 26;
-
-// The line feeds and end-of-file marks among the 64 bytes at `bytes`, one bit per byte (bit i
-// for byte i). All 64 bytes must be readable. One pass finds both, so the mark costs nothing
-// extra.
+// The line feeds among the 64 bytes at `bytes`, one bit per byte (bit i for byte i). All 64
+// bytes must be readable.
 using LineEndMask = std::uint64_t (*)(const char* bytes);
 constexpr std::size_t LineEndMaskBytes = 64;
 // 16 bytes at a time where the program is built for SSE2 (as for every x86-64), else byte by

@@ -26,7 +26,7 @@ TEST_P(LineEndSearchTest, MasksAnEndAtEveryPlace) {
   auto fill = [&] {
     for (std::size_t i = 0; i < LineEndMaskBytes; ++i) chunk[i] = "\x8a\x9a\x0b\x1b\r ~"[i % 7];
   };
-  for (const char end : {'\n', EndOfFileMark}) {
+  for (const char end : {'\n'}) {
     for (std::size_t at = 0; at < LineEndMaskBytes; ++at) {
       fill();
       chunk[at] = end;
@@ -40,8 +40,8 @@ TEST_P(LineEndSearchTest, MasksAnEndAtEveryPlace) {
   }
 }
 
-// The masks of 64 bytes: one bit for every line feed and mark, at every place, and none for
-// the bytes that only look like them.
+// The masks of 64 bytes: one bit for every line feed, at every place, and none for the bytes
+// that only look like one.
 TEST_P(LineEndSearchTest, MasksEveryEndOfAChunk) {
   const LineEndMask ends_in = EndsIn();
   const auto bytes = std::make_unique<char[]>(LineEndMaskBytes + 1);
@@ -50,8 +50,8 @@ TEST_P(LineEndSearchTest, MasksEveryEndOfAChunk) {
   EXPECT_EQ(ends_in(chunk), 0u);
   std::uint64_t expected = 0;
   for (std::size_t at = 0; at < LineEndMaskBytes; at += 5) {
-    chunk[at] = at % 2 ? '\n' : EndOfFileMark;
-    expected |= std::uint64_t{1} << at;
+    chunk[at] = at % 2 ? '\n' : '\x1a';  // a DOS end-of-file mark is no line end
+    if (at % 2) expected |= std::uint64_t{1} << at;
     EXPECT_EQ(ends_in(chunk), expected) << "up to " << at;
   }
   chunk[LineEndMaskBytes - 1] = '\n';

@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,12 +13,70 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 17;
 // Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
 constexpr std::size_t kSearchSlack = LineEndMaskBytes;
+// DOS editors ended text files with this byte (Ctrl-Z). Anywhere else it is a character of
+// the text (an arrow in code page 437).
+constexpr char kEndOfFileMark = 26;
+
+// Gives the bytes of a file but for the end-of-file marks at its very end. A run of marks at
+// the end of a block is held back until the next read shows whether more text follows.
+class WithoutEndMarks : public ReadableFile {
+ public:
+  explicit WithoutEndMarks(std::unique_ptr<ReadableFile> file) : file_(std::move(file)) {}
+
+  FileStamp Stamp() const override { return file_->Stamp(); }
+
+  long Read(char* buffer, std::size_t size, int* error) override {
+    if (marks_due_ > 0 || !due_.empty()) return GiveDue(buffer, size);
+    for (;;) {
+      const long count = file_->Read(buffer, size, error);
+      if (count <= 0) return count;  // at the end, the marks held back are dropped
+      std::size_t text = static_cast<std::size_t>(count);
+      while (text > 0 && buffer[text - 1] == kEndOfFileMark) --text;
+      const std::size_t marks = static_cast<std::size_t>(count) - text;
+      if (text == 0) {
+        marks_held_ += marks;
+        continue;
+      }
+      if (marks_held_ == 0) {
+        marks_held_ = marks;
+        return static_cast<long>(text);
+      }
+      // The marks held back were text after all: they come first.
+      marks_due_ = marks_held_;
+      marks_held_ = marks;
+      due_.assign(buffer, text);
+      due_given_ = 0;
+      return GiveDue(buffer, size);
+    }
+  }
+
+ private:
+  long GiveDue(char* buffer, std::size_t size) {
+    if (marks_due_ > 0) {
+      const std::size_t count = std::min(marks_due_, size);
+      std::memset(buffer, kEndOfFileMark, count);
+      marks_due_ -= count;
+      return static_cast<long>(count);
+    }
+    const std::size_t count = std::min(due_.size() - due_given_, size);
+    std::memcpy(buffer, due_.data() + due_given_, count);
+    due_given_ += count;
+    if (due_given_ == due_.size()) due_.clear();
+    return static_cast<long>(count);
+  }
+
+  std::unique_ptr<ReadableFile> file_;
+  std::size_t marks_held_ = 0;  // at the end of what was read so far
+  std::size_t marks_due_ = 0;   // held back, then found to be text
+  std::string due_;             // the text read behind them
+  std::size_t due_given_ = 0;
+};
 
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_message,
                        std::string file_name)
-    : file_(std::move(file)),
+    : file_(file == nullptr ? nullptr : std::make_unique<WithoutEndMarks>(std::move(file))),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
       buffer_(kBufferSize + kSearchSlack),
@@ -25,19 +84,7 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
       find_line_ends_(BestLineEndMasks()),
       ended_(file_ == nullptr) {}
 
-bool LineReader::AtEnd() {
-  if (begin_ == end_ && !Fill()) return true;
-  if (buffer_.data()[begin_] != EndOfFileMark) return false;
-  EndAtMark(begin_);
-  return true;
-}
-
-void LineReader::EndAtMark(std::size_t mark) {
-  end_ = mark;
-  ended_ = true;
-  ClipMasksAtEnd();
-  SeekEnds();
-}
+bool LineReader::AtEnd() { return begin_ == end_ && !Fill(); }
 
 void LineReader::ClipMasksAtEnd() {
   const std::size_t within = end_ % LineEndMaskBytes;
@@ -68,8 +115,7 @@ bool LineReader::ReadLine(std::string& line) {
   return read;
 }
 
-// NextLine when the buffer is used up, or holds no line feed, or an end-of-file mark ends the
-// next line.
+// NextLine when the buffer is used up or holds no further line feed.
 bool LineReader::NextLineSlowly(std::string_view& line) {
   const bool read = ReadLineSlowly(line);
   SeekEnds();
@@ -83,17 +129,9 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
   }
   const char* start = buffer_.data() + begin_;
   const char* stop = FindEnd();
-  if (stop != nullptr && *stop == '\n') {
+  if (stop != nullptr) {
     TakeLineUpTo(stop, line);
     return true;
-  }
-  if (stop != nullptr) {
-    // Not a line feed: the end-of-file mark.
-    EndAtMark(begin_ + static_cast<std::size_t>(stop - start));
-    if (begin_ == end_) {
-      line = {};
-      return false;
-    }
   }
   // The line goes on past the buffer (or ends the file): gather it block by block.
   carry_.assign(start, end_ - begin_);
@@ -106,7 +144,7 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
     }
     start = buffer_.data();
     stop = FindEnd();
-    if (stop != nullptr && *stop == '\n') {
+    if (stop != nullptr) {
       const std::size_t length = static_cast<std::size_t>(stop - start);
       carry_.append(start, length);
       begin_ = length + 1;
@@ -115,7 +153,6 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
       line = carry_;
       return true;
     }
-    if (stop != nullptr) EndAtMark(static_cast<std::size_t>(stop - start));
     carry_.append(start, end_);
     begin_ = end_;
   }
@@ -132,8 +169,7 @@ void LineReader::Close() {
   carry_ = std::string();
 }
 
-// Called only when the buffer has been used up. Returns true when it holds new bytes; an
-// end-of-file mark among them is found as lines are searched.
+// Called only when the buffer has been used up. Returns true when it holds new bytes.
 bool LineReader::Fill() {
   begin_ = end_ = 0;
   chunk_ = 0;

@@ -11,14 +11,16 @@
 
 // Reads a text file line by line through a large buffer. A line ends at a line feed, and one
 // carriage return right before it is dropped; a last line without a line feed is still a line.
-// A byte 26 (Ctrl-Z) ends the file. Lines hold any byte and have no length limit.
+// Bytes 26 (Ctrl-Z, the end-of-file mark of DOS) at the very end of the file are not read; a
+// byte 26 anywhere else is a character of its line. Lines hold any byte and have no length
+// limit.
 // A read failure throws FileFailure with the message and name given at construction.
 class LineReader {
  public:
   LineReader(std::unique_ptr<ReadableFile> file, std::string failure_message,
              std::string file_name);
 
-  // True when no further line can be read (end of file, Ctrl-Z, or closed).
+  // True when no further line can be read (end of file, or closed).
   bool AtEnd();
   // Reads the next line into `line` (its line end removed). Returns false, leaving `line`
   // empty, when there is none.
@@ -27,7 +29,7 @@ class LineReader {
   // reader's own bytes, valid until the next call of any method of this reader.
   bool NextLine(std::string_view& line) {
     // Every line of a directory comes here: the common case, a whole line in the buffer, is
-    // inline; the rest (refills, lines across blocks, the end-of-file mark) is not. The line
+    // inline; the rest (refills, lines across blocks) is not. The line
     // ends of the buffer are found 64 bytes at a time, kept as bits, and taken one by one.
     while (ends_ == 0) {
       chunk_ += LineEndMaskBytes;
@@ -35,7 +37,6 @@ class LineReader {
       ends_ = EndsInChunk(chunk_);
     }
     const std::size_t at = chunk_ + static_cast<std::size_t>(__builtin_ctzll(ends_));
-    if (buffer_[at] != '\n') return NextLineSlowly(line);  // the end-of-file mark
     ends_ &= ends_ - 1;
     TakeLineUpTo(buffer_.data() + at, line);
     return true;
@@ -60,13 +61,11 @@ class LineReader {
   void ClipMasksAtEnd();
   // Sets chunk_ and ends_ for the bytes from begin_ on, after anything but NextLine moved it.
   void SeekEnds();
-  // The first line feed or end-of-file mark from begin_ on, or null when the buffer has none.
+  // The first line feed from begin_ on, or null when the buffer has none.
   const char* FindEnd();
   bool NextLineSlowly(std::string_view& line);
   bool ReadLineSlowly(std::string_view& line);
   bool Fill();
-  // An end-of-file mark at `mark` in the buffer: the file ends there.
-  void EndAtMark(std::size_t mark);
 
   std::unique_ptr<ReadableFile> file_;
   std::string failure_message_;
@@ -84,5 +83,5 @@ class LineReader {
   std::string carry_;      // a line met across the end of the buffer, gathered here
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last valid byte in buffer_
-  bool ended_ = false;     // the file has no more bytes to give (or Ctrl-Z was met)
+  bool ended_ = false;     // the file has no more bytes to give
 };

@@ -81,9 +81,16 @@ TEST(LineReaderTest, SplitsLines) {
       {"last line without line feed", "one\ntwo", {"one", "two"}},
       {"empty lines", "\n\r\n\n", {"", "", ""}},
       {"empty file", "", {}},
-      {"Ctrl-Z inside a line", "one\ntw\x1Ao\nthree\n", {"one", "tw"}},
-      {"Ctrl-Z at a line start", "one\r\n\x1Atwo\r\n", {"one"}},
-      {"Ctrl-Z first", "\x1Aone\n", {}},
+      {"Ctrl-Z inside a line", "one\ntw\x1Ao\nthree\n", {"one", "tw\x1Ao", "three"}},
+      {"Ctrl-Z at a line start", "one\r\n\x1Atwo\r\n", {"one", "\x1Atwo"}},
+      {"Ctrl-Z line", "one\n\x1A\ntwo", {"one", "\x1A", "two"}},
+      {"Ctrl-Z before the last line end", "one\x1A\r\n", {"one\x1A"}},
+      {"Ctrl-Z at the end", "one\r\n\x1A", {"one"}},
+      {"Ctrl-Z ends the last line", "one\r\ntwo\x1A\x1A\x1A", {"one", "two"}},
+      {"only Ctrl-Z", "\x1A\x1A", {}},
+      {"Ctrl-Z run over several reads, then text", "a" + std::string(10, '\x1A') + "b\n",
+       {"a" + std::string(10, '\x1A') + "b"}},
+      {"Ctrl-Z run over several reads at the end", "a\n" + std::string(10, '\x1A'), {"a"}},
       {"carriage return and line feed split over reads", "abcdef\r\nxy", {"abcdef", "xy"}},
       {"NUL and 255", "a\0b\xFF\n\xFF\0"s, {"a\0b\xFF"s, "\xFF\0"s}},
       {"line over many reads", std::string(100, 'x') + "\nend", {std::string(100, 'x'), "end"}},
@@ -105,15 +112,15 @@ TEST(LineReaderTest, SplitsLines) {
   }
 }
 
-// Line ends and the end-of-file mark are searched 16 or 32 bytes at a time where there are as
-// many: each is found at every place in and around two such stretches.
+// Line ends are searched 16 or 32 bytes at a time where there are as many: each is found at
+// every place in and around two such stretches, with a Ctrl-Z beside it taken as text.
 TEST(LineReaderTest, FindsEndsAtEveryPlace) {
   for (std::size_t first = 0; first <= 70; ++first) {
     for (std::size_t second = 0; second <= 70; ++second) {
       const std::string a(first, 'a');
       const std::string b(second, 'b');
-      const std::string contents = a + "\r\n" + b + "\x1A" + "after\n";
-      const Lines expected = second == 0 ? Lines{a} : Lines{a, b};
+      const std::string contents = a + "\r\n" + b + "\x1A" + "after\n\x1A";
+      const Lines expected = {a, b + "\x1A" + "after"};
       LineReader lines(std::make_unique<WholeBlockFile>(contents), "", "IN.DIR");
       EXPECT_EQ(ReadAll(lines), expected) << first << " then " << second;
       LineReader views(std::make_unique<WholeBlockFile>(contents), "", "IN.DIR");
@@ -126,17 +133,17 @@ TEST(LineReaderTest, LinesLongerThanItsBuffer) {
   const std::size_t mebibyte = std::size_t{1} << 20;
   const std::string huge(10 * mebibyte, 'h');
   // The first line puts its carriage return at the last byte of a block (the reader's blocks
-  // divide 1 MiB) and the line feed at the first byte of the next; the Ctrl-Z comes several
-  // blocks later.
+  // divide 1 MiB) and the line feed at the first byte of the next; a Ctrl-Z in the text comes
+  // several blocks later, and one ends the file.
   const std::string first(mebibyte - 1, 'a');
-  const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n";
+  const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n\x1A";
   for (const bool views : {false, true}) {
     LineReader reader(std::make_unique<WholeBlockFile>(contents), "", "BIG.DIR");
     const Lines lines = views ? ViewAll(reader) : ReadAll(reader);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
     EXPECT_TRUE(lines[1] == huge) << "second line of " << lines[1].size() << " bytes";
-    EXPECT_EQ(lines[2], "tail");
+    EXPECT_EQ(lines[2], "tail\x1A" "after");
   }
 }
 

@@ -16,8 +16,14 @@ constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 // its name.
 class MemoryReadableFile : public ReadableFile {
  public:
-  MemoryReadableFile(std::string contents, std::size_t fails_after, bool whole_lines)
-      : contents_(std::move(contents)), fails_after_(fails_after), whole_lines_(whole_lines) {}
+  MemoryReadableFile(std::string contents, std::size_t fails_after, bool whole_lines,
+                     FileStamp stamp)
+      : contents_(std::move(contents)),
+        fails_after_(fails_after),
+        whole_lines_(whole_lines),
+        stamp_(stamp) {}
+
+  FileStamp Stamp() const override { return stamp_; }
 
   long Read(char* buffer, std::size_t size, int* error) override {
     if (position_ >= fails_after_) {
@@ -40,6 +46,7 @@ class MemoryReadableFile : public ReadableFile {
   std::string contents_;
   std::size_t fails_after_;
   bool whole_lines_;
+  FileStamp stamp_;
   std::size_t position_ = 0;
 };
 
@@ -75,6 +82,12 @@ class MemoryWritableFile : public WritableFile {
   std::string contents_;
 };
 
+// A file is known by its name; its contents stand for its size and time.
+FileStamp StampOf(const std::string& name, const std::string& contents) {
+  return {1, std::hash<std::string>{}(name) | 1, contents.size(),
+          static_cast<std::int64_t>(std::hash<std::string>{}(contents))};
+}
+
 template <typename Value>
 std::size_t LimitFor(const std::map<std::string, Value>& limits, const std::string& name) {
   const auto found = limits.find(name);
@@ -88,7 +101,8 @@ int MemoryFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Re
   const auto found = Files.find(name);
   if (found == Files.end()) return FileError::NotFound;
   *file = std::make_unique<MemoryReadableFile>(found->second, LimitFor(ReadFailsAfter, name),
-                                               ReadsGive == Reads::WholeLines);
+                                               ReadsGive == Reads::WholeLines,
+                                               StampOf(name, found->second));
   return 0;
 }
 
@@ -101,4 +115,17 @@ int MemoryFileSystem::CreateReplacing(const std::string& name,
 
 bool MemoryFileSystem::Exists(const std::string& name) {
   return Files.count(name) != 0 && OpenErrors.count(name) == 0;
+}
+
+bool MemoryFileSystem::Stamp(const std::string& name, FileStamp* stamp) {
+  const auto found = Files.find(name);
+  if (found == Files.end()) return false;
+  *stamp = StampOf(name, found->second);
+  return true;
+}
+
+std::unique_ptr<FolderLock> MemoryFileSystem::LockFolderOf(const std::string& /*name*/,
+                                                           const std::function<void()>& waiting) {
+  if (LockBusy) waiting();
+  return std::make_unique<FolderLock>();
 }

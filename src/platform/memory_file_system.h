@@ -21,9 +21,14 @@ class MemoryFileSystem : public FileSystem {
   // reader's next read reuses its buffer as soon as a line is taken).
   enum class Reads { FewBytes, WholeLines };
   Reads ReadsGive = Reads::FewBytes;
+  // Whether another run seems to hold the folder lock (it is given all the same).
+  bool LockBusy = false;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return name; }
+  bool Stamp(const std::string& name, FileStamp* stamp) override;
+  std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
+                                           const std::function<void()>& waiting) override;
 };

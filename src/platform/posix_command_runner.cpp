@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/interrupts.h"
-#include "platform/posix_file_system.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ void EndChild(pid_t child) {
 }  // namespace
 
 void PosixCommandRunner::Run(const std::string& command_file, const std::string& argument) {
-  std::string path = ResolveName(command_file);
+  std::string path = files_.Locate(command_file);
   struct stat status;
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
   // A bare name would let the shell look for it along PATH, and one starting with "-" would

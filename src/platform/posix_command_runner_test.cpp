@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/posix_file_system.h"
 #include "platform/test_folder.h"
 
 namespace {
@@ -39,7 +40,8 @@ echo to standard error >&2
   }
 
   TestFolder folder_;
-  PosixCommandRunner runner_;
+  PosixFileSystem files_;
+  PosixCommandRunner runner_{files_};
 };
 
 TEST_F(PosixCommandRunnerTest, PassesTheArgumentUnparsed) {

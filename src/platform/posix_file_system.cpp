@@ -1,12 +1,13 @@
 #include "platform/posix_file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -23,43 +24,25 @@ constexpr std::size_t kTempNameStemLimit = 200;
 constexpr std::string_view kTempSuffix = ".tmp";
 // Larger blocks (a single line larger than the writer's buffer) are written at once.
 constexpr std::size_t kLargestBlockBehind = std::size_t{1} << 30;
+// How often a run waiting for another run's folder lock tries again.
+constexpr int kLockPollMs = 50;
 
-bool EntryExists(const std::string& path) {
-  struct stat status;
-  return lstat(path.c_str(), &status) == 0;
-}
-
-char FoldCase(char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
-
-bool SameIgnoringCase(std::string_view left, std::string_view right) {
-  return left.size() == right.size() &&
-         std::equal(left.begin(), left.end(), right.begin(),
-                    [](char a, char b) { return FoldCase(a) == FoldCase(b); });
-}
-
-// The entry of `folder` ("" for the current folder) that equals `part` but for the case of
-// a..z; of several, the first in byte order. Empty when there is none.
-std::string MatchEntry(const std::string& folder, const std::string& part) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entry_name = entry->d_name;
-    // std::string compares as unsigned bytes, which is the byte order wanted.
-    if (SameIgnoringCase(entry_name, part) && (best.empty() || entry_name < best)) {
-      best = entry_name;
-    }
-  }
-  closedir(dir);
-  return best;
+FileStamp StampOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+          static_cast<std::uint64_t>(status.st_size),
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+              status.st_mtim.tv_nsec};
 }
 
 class PosixReadableFile : public ReadableFile {
  public:
-  PosixReadableFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixReadableFile(int fd, std::string path, FileStamp stamp)
+      : fd_(fd), path_(std::move(path)), stamp_(stamp) {}
   ~PosixReadableFile() override { close(fd_); }
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;
+
+  FileStamp Stamp() const override { return stamp_; }
 
   long Read(char* buffer, std::size_t size, int* error) override {
     for (;;) {
@@ -76,16 +59,21 @@ class PosixReadableFile : public ReadableFile {
  private:
   int fd_;
   std::string path_;
+  FileStamp stamp_;
 };
 
 // Writes to a temporary file beside the target; Commit renames it over the target, so until
-// then an earlier file of that name stays as it was.
+// then an earlier file of that name stays as it was. Where the file system offers unnamed
+// files, the temporary file gets its name only at Commit, so that a run killed outright leaves
+// nothing behind.
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(int fd, std::string temp_path, std::string path, std::string folder,
-                    mode_t mode, bool write_behind)
+  // `temp_path` is empty for an unnamed file; `temp_stem` begins the name it gets at Commit.
+  PosixWritableFile(int fd, std::string temp_path, std::string temp_stem, std::string path,
+                    std::string folder, mode_t mode, bool write_behind)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
+        temp_stem_(std::move(temp_stem)),
         path_(std::move(path)),
         folder_(std::move(folder)),
         mode_(mode),
@@ -97,7 +85,7 @@ class PosixWritableFile : public WritableFile {
   bool Write(const char* data, std::size_t size, int* error) override {
     // At the offset, not at the file position: blocks written behind do not move that.
     if (const int system_error = WriteAllAt(fd_, data, size, written_)) {
-      return Failed(system_error, temp_path_, error);
+      return Failed(system_error, WrittenPath(), error);
     }
     // Starts writing the block to disk now, alongside the run, so that the flush before the
     // rename has little left to wait for. Only a hint: a failure shows in that flush.
@@ -114,7 +102,7 @@ class PosixWritableFile : public WritableFile {
     if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
     bool taken = false;
     if (const int system_error = behind_->Write(block, size, written_, &taken)) {
-      return Failed(system_error, temp_path_, error);
+      return Failed(system_error, WrittenPath(), error);
     }
     if (!taken) return Write(block.data(), size, error);
     written_ += static_cast<off_t>(size);
@@ -125,9 +113,12 @@ class PosixWritableFile : public WritableFile {
     if (behind_ != nullptr) {
       const int system_error = behind_->Finish();
       behind_.reset();
-      if (system_error != 0) return Failed(system_error, temp_path_, error);
+      if (system_error != 0) return Failed(system_error, WrittenPath(), error);
     }
-    if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, temp_path_, error);
+    if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, WrittenPath(), error);
+    if (temp_path_.empty()) {
+      if (const int system_error = GiveName()) return Failed(system_error, path_, error);
+    }
     const int fd = fd_;
     fd_ = -1;
     // Some file systems report a failed write only here; a retry after EINTR could close
@@ -143,7 +134,7 @@ class PosixWritableFile : public WritableFile {
     behind_.reset();  // waits for the blocks in flight
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!renamed_) unlink(temp_path_.c_str());
+    if (!renamed_ && !temp_path_.empty()) unlink(temp_path_.c_str());
     renamed_ = true;  // nothing is left to remove
   }
 
@@ -151,6 +142,23 @@ class PosixWritableFile : public WritableFile {
   static bool Failed(int system_error, const std::string& path, int* error) {
     *error = FileErrorNumber(system_error, path);
     return false;
+  }
+
+  const std::string& WrittenPath() const { return temp_path_.empty() ? path_ : temp_path_; }
+
+  // Links the unnamed file into its folder under a free temporary name.
+  int GiveName() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = temp_stem_ + "." + std::to_string(getpid()) + "-" +
+                         std::to_string(attempt) + std::string(kTempSuffix);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temp_path_ = std::move(name);
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
   }
 
   // Makes the rename itself durable. A folder that cannot be synced leaves the new file in
@@ -165,6 +173,7 @@ class PosixWritableFile : public WritableFile {
 
   int fd_;
   std::string temp_path_;
+  std::string temp_stem_;
   std::string path_;
   std::string folder_;
   mode_t mode_;
@@ -173,6 +182,89 @@ class PosixWritableFile : public WritableFile {
   bool write_behind_;  // still to be tried
   std::unique_ptr<WriteBehind> behind_;
 };
+
+// A pipe or a device named as the new file: written straight into, as a shell's redirection
+// would, since it cannot be replaced. Nothing can be taken back once written.
+class PosixStreamFile : public WritableFile {
+ public:
+  PosixStreamFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixStreamFile() override { Discard(); }
+  PosixStreamFile(const PosixStreamFile&) = delete;
+  PosixStreamFile& operator=(const PosixStreamFile&) = delete;
+
+  bool Write(const char* data, std::size_t size, int* error) override {
+    while (size > 0) {
+      const ssize_t count = write(fd_, data, size);
+      if (count < 0) {
+        if (errno == EINTR) {
+          Interrupts::ThrowIfPending();
+          continue;
+        }
+        *error = FileErrorNumber(errno, path_);
+        return false;
+      }
+      data += count;
+      size -= static_cast<std::size_t>(count);
+    }
+    return true;
+  }
+
+  bool Commit(int* error) override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0 && errno != EINTR) {
+      *error = FileErrorNumber(errno, path_);
+      return false;
+    }
+    return true;
+  }
+
+  void Discard() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixFolderLock : public FolderLock {
+ public:
+  explicit PosixFolderLock(int fd) : fd_(fd) {}
+  ~PosixFolderLock() override { close(fd_); }  // which releases the lock
+  PosixFolderLock(const PosixFolderLock&) = delete;
+  PosixFolderLock& operator=(const PosixFolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Opens `path` with `flags`, going on after signals that do not end the program (opening a
+// pipe waits for its other end).
+int OpenWaiting(const std::string& path, int flags) {
+  for (;;) {
+    Interrupts::ThrowIfPending();
+    const int fd = open(path.c_str(), flags);
+    if (fd >= 0 || errno != EINTR) return fd;
+    Interrupts::ThrowIfPending();
+  }
+}
+
+// The file a name stands for: a link followed to the file it names (the name itself when it
+// names nothing that exists).
+std::string FollowLinks(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) == nullptr) return path;
+  return real;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
 
 mode_t NewFileMode() {
   // umask can only be read by setting it.
@@ -183,37 +275,9 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-std::string ResolveName(const std::string& name) {
-  std::string path = name;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.empty() || EntryExists(path)) return path;
-
-  std::string resolved;  // the parts so far, each followed by "/"
-  bool folder_exists = true;
-  std::string::size_type start = 0;
-  for (;;) {
-    const std::string::size_type slash = path.find('/', start);
-    std::string part =
-        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    if (folder_exists && !part.empty() && part != "." && part != ".." &&
-        !EntryExists(resolved + part)) {
-      std::string match = MatchEntry(resolved, part);
-      if (match.empty()) {
-        folder_exists = false;  // nothing below a missing part can match either
-      } else {
-        part = std::move(match);
-      }
-    }
-    resolved += part;
-    if (slash == std::string::npos) return resolved;
-    resolved += '/';
-    start = slash + 1;
-  }
-}
-
 int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) {
-  const std::string path = ResolveName(name);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = names_.Resolve(name);
+  const int fd = OpenWaiting(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0) {
@@ -226,40 +290,58 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
     close(fd);
     return FileError::PathFileAccess;
   }
-  *file = std::make_unique<PosixReadableFile>(fd, path);
+  *file = std::make_unique<PosixReadableFile>(fd, path, StampOf(status));
   return 0;
 }
 
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
-  const std::string path = ResolveName(name);
-  const std::string::size_type slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string path = FollowLinks(names_.Resolve(name));
+  const std::string folder = FolderOf(path);
+  const std::string base = path.substr(folder.size());
   if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
 
-  mode_t mode;
+  mode_t mode = NewFileMode();
   struct stat earlier;
-  if (stat(path.c_str(), &earlier) == 0) {
+  const bool replacing = stat(path.c_str(), &earlier) == 0;
+  if (replacing) {
     if (S_ISDIR(earlier.st_mode)) return FileError::PathFileAccess;
     // The rename would replace a file we may not write, as long as the folder is writable;
     // refuse it as opening that file for writing would be refused.
     if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
+    if (!S_ISREG(earlier.st_mode)) {
+      const int fd = OpenWaiting(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) return FileErrorNumber(errno, path);
+      *file = std::make_unique<PosixStreamFile>(fd, path);
+      return 0;
+    }
+    if (earlier.st_nlink > 1) return FileError::HardLinked;
     mode = earlier.st_mode & 0777;
-  } else {
-    mode = NewFileMode();
   }
 
-  std::string temp_path =
-      folder + "." + base.substr(0, kTempNameStemLimit) + ".XXXXXX" + std::string(kTempSuffix);
-  const int fd = mkostemps(temp_path.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
-  if (fd < 0) return FileErrorNumber(errno, temp_path);
-  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), path, folder, mode,
-                                              write_behind_);
+  const std::string temp_stem = folder + "." + base.substr(0, kTempNameStemLimit);
+  std::string temp_path;
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // The unnamed file gets its name through /proc at the end; without that, a named one.
+  if (fd >= 0 && access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    temp_path = temp_stem + ".XXXXXX" + std::string(kTempSuffix);
+    fd = mkostemps(temp_path.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd < 0) return FileErrorNumber(errno, temp_path);
+  }
+  // The replaced file's owner and group stay, where this process may give them.
+  if (replacing && fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+    // Not permitted (another user's file, and no superuser here): the file becomes ours.
+  }
+  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder,
+                                              mode, write_behind_);
   return 0;
 }
 
 bool PosixFileSystem::Exists(const std::string& name) {
-  const std::string path = ResolveName(name);
+  const std::string path = names_.Resolve(name);
   // O_NONBLOCK so that a named pipe without a writer does not hold us here.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -267,4 +349,28 @@ bool PosixFileSystem::Exists(const std::string& name) {
   const bool readable_file = fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   close(fd);
   return readable_file;
+}
+
+bool PosixFileSystem::Stamp(const std::string& name, FileStamp* stamp) {
+  struct stat status;
+  if (stat(names_.Resolve(name).c_str(), &status) != 0) return false;
+  *stamp = StampOf(status);
+  return true;
+}
+
+std::unique_ptr<FolderLock> PosixFileSystem::LockFolderOf(const std::string& name,
+                                                          const std::function<void()>& waiting) {
+  const std::string folder = FolderOf(FollowLinks(names_.Resolve(name)));
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto lock = std::make_unique<PosixFolderLock>(fd);
+  bool told = false;
+  // Polled rather than waited for in flock, so that an interrupt ends the wait at once.
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return nullptr;  // no locks here: go without
+    if (!told) waiting();
+    told = true;
+    Interrupts::Pause(kLockPollMs);
+  }
+  return lock;
 }

@@ -9,10 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "platform/error_numbers.h"
 #include "platform/test_folder.h"
 
 namespace {
@@ -68,12 +72,12 @@ TEST_F(PosixFileSystemTest, ResolvesNamesWithoutRegardToCase) {
       {"\xC9T\xC9.TXT", "\xC9T\xC9.TXT"},  // only a..z have a case
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ResolveName(folder_.Path() + "\\" + c.name), folder_ / c.expected) << c.name;
+    EXPECT_EQ(fs_.Locate(folder_.Path() + "\\" + c.name), folder_ / c.expected) << c.name;
   }
   const CurrentFolder inside(folder_.Path());
   ASSERT_TRUE(inside.Entered());
-  EXPECT_EQ(ResolveName("SUB\\DIR\\FILE.TXT"), "Sub/Dir/File.Txt");
-  EXPECT_EQ(ResolveName("NEW.DIR"), "NEW.DIR");
+  EXPECT_EQ(fs_.Locate("SUB\\DIR\\FILE.TXT"), "Sub/Dir/File.Txt");
+  EXPECT_EQ(fs_.Locate("NEW.DIR"), "NEW.DIR");
 }
 
 TEST_F(PosixFileSystemTest, OpenForReadingReportsErrorNumbers) {
@@ -137,15 +141,28 @@ TEST_F(PosixFileSystemTest, CreateRefusesFoldersAndMissingFolders) {
   EXPECT_EQ(folder_.Listing(), before);
 }
 
+// Whether the file system of `folder` offers unnamed files.
+bool OffersUnnamedFiles(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 TEST_F(PosixFileSystemTest, CreateWritesATemporaryFileAndRenamesIt) {
   std::unique_ptr<WritableFile> file;
   ASSERT_EQ(fs_.CreateReplacing(folder_ / "sub\\dir\\NEW.DIR", &file), 0);
   int error = 0;
   ASSERT_TRUE(file->Write("abc\r\n", 5, &error));
-  // Until the commit only a temporary file beside it holds the bytes.
+  // Until the commit the bytes are in an unnamed file, or where the file system offers none,
+  // in a hidden temporary file beside the new one.
   const std::string listing = folder_.Listing("Sub/Dir");
-  EXPECT_EQ(listing.rfind(".NEW.DIR.", 0), 0u) << listing;
-  EXPECT_NE(listing.find(".tmp File.Txt"), std::string::npos) << listing;
+  if (OffersUnnamedFiles(folder_ / "Sub/Dir")) {
+    EXPECT_EQ(listing, "File.Txt");
+  } else {
+    EXPECT_EQ(listing.rfind(".NEW.DIR.", 0), 0u) << listing;
+    EXPECT_NE(listing.find(".tmp File.Txt"), std::string::npos) << listing;
+  }
 
   ASSERT_TRUE(file->Commit(&error)) << error;
   file.reset();
@@ -321,6 +338,96 @@ TEST_F(PosixFileSystemTest, ExistingFileThatMayNotBeWrittenIsRefused) {
   EXPECT_EQ(CreateAsOrdinaryUser(folder_ / "WRITABLE.DIR"), 0);
   EXPECT_EQ(folder_.Read("ReadOnly.Dir"), "old");
   EXPECT_EQ(folder_.Listing(), before);
+}
+
+// What a new directory replaces in a real file area: a link is followed and stays, a pipe or a
+// device is written straight into, a hard-linked file is refused rather than split.
+TEST_F(PosixFileSystemTest, CreateReplacesWhatANameStandsFor) {
+  folder_.MakeFolder("Real");
+  folder_.Write("Real/Master.Dir", "old\r\n");
+  ASSERT_EQ(symlink("Real/Master.Dir", (folder_ / "Link.Dir").c_str()), 0);
+  EXPECT_EQ(CreateAndCommit(folder_ / "LINK.DIR", "new\r\n"), 0);
+  struct stat status;
+  ASSERT_EQ(lstat((folder_ / "Link.Dir").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(folder_.Read("Real/Master.Dir"), "new\r\n");
+  EXPECT_EQ(folder_.Listing("Real"), "Master.Dir");
+
+  EXPECT_EQ(CreateAndCommit("/dev/null", "nothing\r\n"), 0);
+  ASSERT_EQ(stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+
+  ASSERT_EQ(mkfifo((folder_ / "Pipe.Dir").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { piped = folder_.Read("Pipe.Dir"); });
+  EXPECT_EQ(CreateAndCommit(folder_ / "PIPE.DIR", "through the pipe\r\n"), 0);
+  reader.join();
+  EXPECT_EQ(piped, "through the pipe\r\n");
+
+  folder_.Write("Linked.Dir", "old\r\n");
+  ASSERT_EQ(link((folder_ / "Linked.Dir").c_str(), (folder_ / "Other.Dir").c_str()), 0);
+  std::unique_ptr<WritableFile> file;
+  EXPECT_EQ(fs_.CreateReplacing(folder_ / "LINKED.DIR", &file), FileError::HardLinked);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(folder_.Read("Other.Dir"), "old\r\n");
+}
+
+// The replaced file keeps its owner and group (the superuser may give them; an ordinary user
+// cannot replace another's file at all).
+TEST_F(PosixFileSystemTest, CommitKeepsTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file of another owner";
+  folder_.Write("Owned.Dir", "old");
+  ASSERT_EQ(chown((folder_ / "Owned.Dir").c_str(), 4321, 8765), 0);
+  chmod((folder_ / "Owned.Dir").c_str(), 0640);
+  EXPECT_EQ(CreateAndCommit(folder_ / "OWNED.DIR", "new"), 0);
+  struct stat status;
+  ASSERT_EQ(stat((folder_ / "Owned.Dir").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(folder_.Read("Owned.Dir"), "new");
+}
+
+TEST_F(PosixFileSystemTest, StampShowsAChangedFile) {
+  folder_.Write("Master.Dir", "old\r\n");
+  std::unique_ptr<ReadableFile> file;
+  ASSERT_EQ(fs_.OpenForReading(folder_ / "MASTER.DIR", &file), 0);
+  FileStamp now;
+  ASSERT_TRUE(fs_.Stamp(folder_ / "MASTER.DIR", &now));
+  EXPECT_EQ(now, file->Stamp());
+  folder_.Write("Master.Dir", "old\r\nappended\r\n");
+  ASSERT_TRUE(fs_.Stamp(folder_ / "MASTER.DIR", &now));
+  EXPECT_TRUE(now.SameFile(file->Stamp()));
+  EXPECT_FALSE(now == file->Stamp());
+  EXPECT_FALSE(fs_.Stamp(folder_ / "MISSING.DIR", &now));
+}
+
+// A second taker of a folder's lock is told once and waits until the first lets go; here the
+// first lets go when told.
+TEST_F(PosixFileSystemTest, FolderLockWaitsForTheHolder) {
+  std::unique_ptr<FolderLock> first = fs_.LockFolderOf(folder_ / "MASTER.DIR", [] {});
+  ASSERT_NE(first, nullptr);
+  PosixFileSystem other;
+  int told = 0;
+  std::unique_ptr<FolderLock> second = other.LockFolderOf(folder_ / "master.dir", [&] {
+    ++told;
+    first.reset();
+  });
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(fs_.LockFolderOf(folder_ / "no-folder/MASTER.DIR", [] {}), nullptr);
+}
+
+// A folder's names are read once, and again when the folder changes.
+TEST_F(PosixFileSystemTest, LocateSeesNamesAddedToAFolder) {
+  EXPECT_EQ(fs_.Locate(folder_ / "PICK\\LATER"), folder_ / "Pick/LATER");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  folder_.Write("Pick/later", "x");
+  EXPECT_EQ(fs_.Locate(folder_ / "PICK\\LATER"), folder_ / "Pick/later");
+  folder_.Write("Pick/Later", "x");
+  EXPECT_EQ(fs_.Locate(folder_ / "PICK\\LATER"), folder_ / "Pick/Later");
+  std::remove((folder_ / "Pick/Later").c_str());
+  EXPECT_EQ(fs_.Locate(folder_ / "PICK\\LATER"), folder_ / "Pick/later");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 #include "platform/interrupts.h"
 #include "platform/line_reader.h"
@@ -35,9 +36,14 @@ int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status)
   for (const std::string& line : lines) console_.PrintLine(line);
   console_.PrintLine("Aborting...");
   console_.EndAbortReport();
+  AbandonRun();
+  return status;
+}
+
+void RunDriver::AbandonRun() {
   CloseRunFiles();
   writer_.Discard();
-  return status;
+  folder_lock_.reset();
 }
 
 int RunDriver::Main(const std::string& command_line) {
@@ -76,8 +82,7 @@ int RunDriver::Main(const std::string& command_line) {
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
                        ExitStatus::FileFailure);
   } catch (const Interrupted& interrupted) {
-    CloseRunFiles();
-    writer_.Discard();
+    AbandonRun();
     // The cursor goes below everything drawn, where the shell's prompt comes next. A line end
     // shown at a place moves it there without a line in the plain transcript. The terminal
     // may have echoed the interrupt key, so the screen is drawn anew.
@@ -93,8 +98,7 @@ int RunDriver::PerformRun() {
   if (int status = PrepareRun()) return status;
   ShowSummary();
   if (!Confirmed()) {
-    CloseRunFiles();
-    writer_.Discard();
+    AbandonRun();
     return ExitStatus::Aborted;
   }
   FixScreenPositions();
@@ -102,8 +106,7 @@ int RunDriver::PerformRun() {
   WriteHeaderLine();
   merge_.MergeInputs();
   target_.EmitTargetExt();  // extended lines that no target entry followed
-  EndRun();
-  return ExitStatus::Normal;
+  return EndRun();
 }
 
 int RunDriver::PrepareRun() {
@@ -121,6 +124,14 @@ int RunDriver::PrepareRun() {
   state_.HighKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\xff');
   state_.LowKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\0');
 
+  // Runs writing into the same folder take turns, from before their inputs are read until
+  // their new directory is in place: a run merging into a master that another run is about to
+  // replace would otherwise lose that run's entries.
+  folder_lock_ = platform_.files.LockFolderOf(s.NewDir, [this] {
+    console_.PrintLine("Waiting for another run writing " + settings_.NewDir);
+    console_.Refresh();
+  });
+
   std::unique_ptr<ReadableFile> start_file;
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
@@ -128,16 +139,32 @@ int RunDriver::PrepareRun() {
   start_.Begin(std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
                                             s.StartDir));
   target_.OpenTarget();
+  FileStamp replaced;
+  replaces_target_ = platform_.files.Stamp(s.NewDir, &replaced) &&
+                     replaced.SameFile(target_.TargetStamp);
 
   std::unique_ptr<WritableFile> new_file;
   if (int error = platform_.files.CreateReplacing(s.NewDir, &new_file)) {
+    if (error == FileError::HardLinked) {
+      throw FileFailure{FileError::PathFileAccess, "Unable to replace hard-linked NewDir file ",
+                        s.NewDir};
+    }
     throw FileFailure{error, "Unable to create NewDir file ", s.NewDir};
   }
   writer_.Begin(std::make_unique<LineWriter>(std::move(new_file), "Unable to write to NewDir file ",
                                              s.NewDir));
 
-  // Record lengths beyond the 16-bit range are kept as they are rather than wrapped.
-  state_.LineLen = static_cast<int>(std::min<std::size_t>(target_.TargetFirstLine.size(), 1 << 30));
+  // Record lengths are 16-bit numbers; a longer first line is no record (a file whose line
+  // ends were lost, read as one line, would otherwise make every line of the new one as long).
+  const auto first_length =
+      static_cast<long long>(std::min<std::size_t>(target_.TargetFirstLine.size(), 1 << 30));
+  if (first_length > Ekd::MaxLineLen) {
+    return AbortReport(
+        {"Target file " + s.MergeTo + " NOT an EKD file",
+         "First line must be at most 32767 chars long, not" + SignedForm(first_length)},
+        ExitStatus::RecordLength);
+  }
+  state_.LineLen = static_cast<int>(first_length);
   if (state_.LineLen >= 1 && state_.LineLen < Ekd::MinLineLen) {
     return AbortReport(
         {"Target file " + s.MergeTo + " NOT an EKD file",
@@ -224,8 +251,12 @@ void RunDriver::WriteHeaderLine() {
   writer_.WriteDirLine();
 }
 
-void RunDriver::EndRun() {
+int RunDriver::EndRun() {
   console_.ClearBottom();
+  if (replaces_target_ && TargetChanged()) {
+    return AbortReport({"MergeTo file " + settings_.MergeTo + " was changed during the run"},
+                       ExitStatus::FileFailure);
+  }
   if (state_.BadNameCount > 0) {
     console_.Print(SignedForm(state_.BadNameCount));
     console_.PrintLine(" lines excluded because of invalid chars in names");
@@ -238,6 +269,13 @@ void RunDriver::EndRun() {
   state_.BadSizeCount = 0;
   CloseRunFiles();
   writer_.Commit();
+  folder_lock_.reset();
+  return ExitStatus::Normal;
+}
+
+bool RunDriver::TargetChanged() {
+  FileStamp now;
+  return !platform_.files.Stamp(settings_.NewDir, &now) || !(now == target_.TargetStamp);
 }
 
 void RunDriver::CloseRunFiles() {

@@ -70,8 +70,12 @@ class RunDriver {
   bool Confirmed();
   void FixScreenPositions();
   void WriteHeaderLine();
-  void EndRun();
+  int EndRun();
+  // Whether the target that the new directory replaces is no longer the file the run read.
+  bool TargetChanged();
   int AbortReport(std::initializer_list<std::string> lines, int status);
+  // Closes the run's files, throws its new directory away and lets other runs go on.
+  void AbandonRun();
   void CloseRunFiles();
 
   Platform platform_;
@@ -86,6 +90,8 @@ class RunDriver {
   EntryAssembler assembler_;
   StartSide start_side_;
   Merge merge_;
+  std::unique_ptr<FolderLock> folder_lock_;
+  bool replaces_target_ = false;  // the new directory replaces the target the run reads
   std::string config_name_;
   int value_column_ = 1;  // where the summary's three path values end
 };

@@ -635,16 +635,17 @@ case("convert_dos_listing", 0, [], files,
                new="UPLOADS.DIR")
      + excluded(0, 1))
 
-# ---- text file bytes: LF-only line ends, bytes 0 and 255 kept, Ctrl-Z ends the file
+# ---- text file bytes: LF-only line ends, bytes 0, 26 and 255 kept; Ctrl-Z bytes at the very
+# end of a file are no text (a configuration ending in one runs once)
 
-S_BYTES = short("BYTES.BIN", "256", "12-05-93", "Nul \x00 and \xff kept")
-files = {"TALVEX.CFG": "/NEWLEN=76 /BATCH\n",
-         "CDMASTER.DIR": S_README + "\n" + S_BYTES + "\r\n\x1a" + short("GHOST.ZIP", "1", "12-06-93",
-                                                                    "after the end mark")
-         + "\r\n"}
+S_BYTES = short("BYTES.BIN", "256", "12-05-93", "Nul \x00, \x1a and \xff kept")
+S_MARKED = short("MARKED.ZIP", "1", "12-06-93", "\x1a after the mark")
+files = {"TALVEX.CFG": "/NEWLEN=76 /BATCH\n\x1a",
+         "CDMASTER.DIR": S_README + "\n" + S_BYTES + "\r\n" + S_MARKED + "\r\n\x1a\x1a"}
 case("files_text_bytes", 0, [], files,
      unchanged(files, **{"MASTER.DIR": crlf([rec(S_README, 76, "UNC"),
-                                             rec(S_BYTES, 76, "UNC")])}),
+                                             rec(S_BYTES, 76, "UNC"),
+                                             rec(S_MARKED, 76, "UNC")])}),
      BANNER + config_line("TALVEX.CFG") + summary())
 
 # ---- merges into a target

@@ -13,13 +13,11 @@
 
 namespace fuzz {
 
-// The lines of a text file as the program reads them: the text ends at the first byte 26; a
+// The lines of a text file as the program reads them: bytes 26 at the very end are no text; a
 // line ends at a line feed, and one carriage return right before it is dropped; a last line
 // without a line feed is a line when it is not empty.
 inline std::vector<std::string> TextLines(std::string_view text) {
-  if (std::size_t mark = text.find('\x1a'); mark != std::string_view::npos) {
-    text = text.substr(0, mark);
-  }
+  while (!text.empty() && text.back() == '\x1a') text.remove_suffix(1);
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -39,6 +39,18 @@ bool ScratchFolder::HasTemporaryFile() const {
   return false;
 }
 
+bool ScratchFolder::WrittenBy(pid_t pid) const {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    const std::string target = fs::read_symlink(entry.path(), ignored).string();
+    if (target.starts_with(path_.string()) &&
+        (target.ends_with(" (deleted)") || target.ends_with(".tmp"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 pid_t StartChild(const Child& child) {
   std::vector<std::string> argv = child.argv;
   if (argv.empty()) argv.push_back(TALVEX_BINARY);

@@ -23,6 +23,9 @@ class ScratchFolder {
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   // True when a temporary new directory (a hidden ".tmp" file) is left in the folder.
   bool HasTemporaryFile() const;
+  // True when process `pid` is writing a new file in the folder: a hidden ".tmp" file or an
+  // unnamed one (which the process's open files show as "(deleted)").
+  bool WrittenBy(pid_t pid) const;
 
  private:
   std::filesystem::path path_;

@@ -1,0 +1,186 @@
+// The new directory in a real file area: other runs and other programs at work on the same
+// master, links, devices and owners. The real program, run in a scratch folder.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename Ready>
+bool WaitFor(Ready ready) {
+  for (int i = 0; i < 1000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A directory line of 76 characters: name, size, date and description in their columns.
+std::string Entry(const std::string& name, const std::string& date) {
+  std::string line = name;
+  line.resize(15, ' ');
+  line += "1,000  " + date + "  " + name + " described";
+  line.resize(73, ' ');
+  return line + "UNC";
+}
+
+const std::string kHeader = "\\EKD" + std::string(69, ' ') + "  .";
+
+class FileAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master = kHeader + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n";
+    WriteFile(folder / "MASTER.DIR", master);
+  }
+  void TearDown() override {
+    for (pid_t pid : started) {
+      kill(pid, SIGKILL);
+      WaitChild(pid);
+    }
+  }
+  // Starts an in-place merge of `start` into MASTER.DIR; its transcript goes to `log`.
+  pid_t StartMerge(const std::string& start, const std::string& log) {
+    WriteFile(folder / (log + ".CFG"),
+              "/STARTDIR=" + start + " /MERGETO=MASTER.DIR /NEWDIR=MASTER.DIR /BATCH\r\n");
+    Child child;
+    child.folder = folder.Path();
+    child.argv = {TALVEX_BINARY, log + ".CFG"};
+    child.output = folder / (log + ".out");
+    child.error = folder / (log + ".err");
+    started.push_back(StartChild(child));
+    return started.back();
+  }
+  int Finish(pid_t pid) {
+    std::erase(started, pid);
+    return WaitChild(pid);
+  }
+  ScratchFolder folder;
+  std::string master;
+  std::vector<pid_t> started;
+};
+
+// Two runs merging into one master: the second waits until the first has put its new master
+// in place, then merges into that, so both runs' entries are kept.
+TEST_F(FileAreaTest, ConcurrentRunsOnOneMasterTakeTurns) {
+  ASSERT_EQ(mkfifo((folder / "FIRST.LST").c_str(), 0600), 0);
+  WriteFile(folder / "SECOND.LST", Entry("SECOND.ZIP", "01-03-93") + "\r\n");
+  const pid_t first = StartMerge("FIRST.LST", "FIRST");
+  // The first run holds the folder once it reads its start directory. (The pipe's end is kept
+  // from the second run, which would otherwise hold it open.)
+  const int feed = open((folder / "FIRST.LST").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  const pid_t second = StartMerge("SECOND.LST", "SECOND");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(folder / "SECOND.out").find("Waiting for another run writing MASTER.DIR\n") !=
+           std::string::npos;
+  })) << ReadFile(folder / "SECOND.out");
+  const std::string first_lines = Entry("FIRST.ZIP", "01-02-93") + "\r\n";
+  ASSERT_EQ(write(feed, first_lines.data(), first_lines.size()),
+            static_cast<ssize_t>(first_lines.size()));
+  close(feed);
+  EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
+  EXPECT_EQ(Finish(second), 0) << ReadFile(folder / "SECOND.err");
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+            kHeader + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n" +
+                Entry("FIRST.ZIP", "01-02-93") + "\r\n" + Entry("SECOND.ZIP", "01-03-93") +
+                "\r\n");
+  EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
+// A line another program adds to the master while a run merges into it would be lost by the
+// replacement: the run ends without replacing it.
+TEST_F(FileAreaTest, MasterChangedDuringTheRunIsNotReplaced) {
+  ASSERT_EQ(mkfifo((folder / "UPLOADS.LST").c_str(), 0600), 0);
+  const pid_t run = StartMerge("UPLOADS.LST", "RUN");
+  const int feed = open((folder / "UPLOADS.LST").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  // Once the new master is being written, the run has read the old one's first lines.
+  ASSERT_TRUE(WaitFor([&] { return folder.WrittenBy(run); }));
+  const std::string appended = Entry("ADDED.ZIP", "01-05-93") + "\r\n";
+  {
+    const int fd = open((folder / "MASTER.DIR").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, appended.data(), appended.size()), static_cast<ssize_t>(appended.size()));
+    close(fd);
+  }
+  const std::string uploads = Entry("NEW.ZIP", "01-04-93") + "\r\n";
+  ASSERT_EQ(write(feed, uploads.data(), uploads.size()), static_cast<ssize_t>(uploads.size()));
+  close(feed);
+  EXPECT_EQ(Finish(run), 1);
+  EXPECT_EQ(ReadFile(folder / "RUN.err"),
+            "MergeTo file MASTER.DIR was changed during the run\nAborting...\n");
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master + appended);
+  EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
+// What the new directory's name stands for decides what is replaced: the file behind a link
+// (the link stays), nothing at all for a device, and a hard-linked master not at all.
+TEST_F(FileAreaTest, NewDirectoryNamesThatAreNoPlainFile) {
+  fs::create_directory(folder / "area");
+  WriteFile(folder / "area/REAL.DIR", master);
+  fs::create_symlink("area/REAL.DIR", folder / "LINKED.DIR");
+  fs::create_hard_link(folder / "MASTER.DIR", folder / "SECOND.NAME");
+  WriteFile(folder / "UPLOADS.LST", Entry("NEW.ZIP", "01-04-93") + "\r\n");
+  const std::string merged = master + Entry("NEW.ZIP", "01-04-93") + "\r\n";
+  const struct {
+    std::string new_dir;
+    int status;
+    std::string error;
+    std::string checked;  // a file and what it holds afterwards
+    std::string holds;
+  } cases[] = {
+      {"LINKED.DIR", 0, "", "area/REAL.DIR", merged},
+      // A value ends at the next "/": the backslash stands for it.
+      {"\\dev\\null", 0, "", "MASTER.DIR", master},
+      {"MASTER.DIR", 1,
+       "Error 75 \nUnable to replace hard-linked NewDir file MASTER.DIR\nAborting...\n",
+       "SECOND.NAME", master},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.new_dir);
+    const std::string target = c.new_dir.starts_with("\\") ? "MASTER.DIR" : c.new_dir;
+    WriteFile(folder / "TALVEX.CFG", "/STARTDIR=UPLOADS.LST /MERGETO=" + target +
+                                         " /NEWDIR=" + c.new_dir + " /BATCH\r\n");
+    Child child;
+    child.folder = folder.Path();
+    child.error = folder / "err";
+    EXPECT_EQ(RunChild(child), c.status);
+    EXPECT_EQ(ReadFile(folder / "err"), c.error);
+    EXPECT_EQ(ReadFile(folder / c.checked), c.holds);
+    EXPECT_TRUE(fs::is_symlink(folder / "LINKED.DIR"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(folder.HasTemporaryFile());
+  }
+}
+
+// Run by the superuser over another user's master, the new master keeps its owner and mode.
+TEST_F(FileAreaTest, ReplacedMasterKeepsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make another user's file";
+  ASSERT_EQ(chown((folder / "MASTER.DIR").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(chmod((folder / "MASTER.DIR").c_str(), 0640), 0);
+  WriteFile(folder / "UPLOADS.LST", Entry("NEW.ZIP", "01-04-93") + "\r\n");
+  WriteFile(folder / "TALVEX.CFG",
+            "/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=MASTER.DIR /BATCH\r\n");
+  Child child;
+  child.folder = folder.Path();
+  ASSERT_EQ(RunChild(child), 0);
+  struct stat status;
+  ASSERT_EQ(stat((folder / "MASTER.DIR").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 1234u);
+  EXPECT_EQ(status.st_gid, 5678u);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master + Entry("NEW.ZIP", "01-04-93") + "\r\n");
+}
+
+}  // namespace
