@@ -14,6 +14,8 @@ command -v unzip >/dev/null || need+=(unzip)
 command -v script >/dev/null || need+=(bsdutils)
 command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-deb >/dev/null || need+=(dpkg)
+command -v man >/dev/null || need+=(man-db)
+command -v readelf >/dev/null || need+=(binutils)
 # The fuzz targets: clang with libFuzzer.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
