@@ -373,8 +373,8 @@ TEST_F(TmuxScreen, RowsFromTheCursorDownAreEmptyAfterARun) {
   // the screen by one row).
   EXPECT_EQ(done.Row(18), "Starting dir.... S.DIR") << done.Dump();
   EXPECT_EQ(done.Row(21), "Length new dir.. 76     ONE.ZIP") << done.Dump();
-  EXPECT_EQ(ReadWork("N.DIR"), Fit(Entry("ONE.ZIP", "100", "01-15-93", "One file"), 73) +
-                                   "UNC\r\n");
+  EXPECT_EQ(ReadWork("N.DIR"),
+            Fit(Entry("ONE.ZIP", "100", "01-15-93", "One file"), 73) + "UNC\r\n");
 }
 
 // The reply "A" ends the program: an earlier file of the new directory's name stays as it was.
