@@ -21,7 +21,11 @@ jobs="${FUZZ_BUILD_JOBS:-2}"
 command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (apt-get install clang)" >&2; exit 2; }
 case "$seconds" in ''|*[!0-9]*) echo "fuzz.sh: SECONDS must be a number" >&2; exit 2 ;; esac
 
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all -Isrc -Itests)
+# The version that CMake gives the program, from the project() line.
+version="$(sed -n 's/^project(talvex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+[ -n "$version" ] || { echo "fuzz.sh: no version in CMakeLists.txt" >&2; exit 2; }
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all -Isrc -Itests
+       "-DTALVEX_VERSION=\"$version\"")
 mkdir -p "$out/obj" "$out/artifacts"
 
 # An object is rebuilt when it is missing or older than its source or any file it includes.

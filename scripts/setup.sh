@@ -14,16 +14,26 @@ command -v unzip >/dev/null || need+=(unzip)
 command -v script >/dev/null || need+=(bsdutils)
 command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-deb >/dev/null || need+=(dpkg)
+command -v man >/dev/null || need+=(man-db)
+command -v readelf >/dev/null || need+=(binutils)
 # The fuzz targets: clang with libFuzzer.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need+=(libclang-rt-dev)
+# Checks the Debian package where the distribution offers it; the package test does without.
+want=()
+command -v lintian >/dev/null || want+=(lintian)
 
-if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+if [ ${#need[@]} -eq 0 ] && [ ${#want[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#need[@]} -eq 0 ]; then exit 0; fi
   echo "Missing: ${need[*]}. Run as root: apt-get update && apt-get install -y ${need[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq "${need[@]}" >/dev/null
+if [ ${#need[@]} -gt 0 ]; then apt-get install -y -qq "${need[@]}" >/dev/null; fi
+if [ ${#want[@]} -gt 0 ]; then
+  apt-get install -y -qq "${want[@]}" >/dev/null ||
+    echo "setup.sh: ${want[*]} not installed; the package test checks without it" >&2
+fi

@@ -8,6 +8,7 @@
 #include "platform/interrupts.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
+#include "run/first_word.h"
 #include "run/run_driver.h"
 #include "run/usage.h"
 
@@ -24,20 +25,24 @@ int main(int argc, char** argv) {
       return ExitStatus::Normal;
     }
     if (word == "--version") {
-      std::puts(BannerLine);
+      std::fputs(VersionText().c_str(), stdout);
       return ExitStatus::Normal;
     }
+  }
+  PosixFileSystem files;
+  if (const std::string error = UsageError(command_line, files); !error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return ExitStatus::Usage;
   }
 
   Interrupts::Install();
   auto renderer = MakeConsoleRenderer();
   Console console(renderer.get());
   StdinKeyboard keyboard;
-  PosixFileSystem files;
   PosixCommandRunner commands(files);
   SystemClock clock;
   RunDriver driver({console, keyboard, files, commands, clock});
   int status = driver.Main(command_line);
-  console.Refresh();
+  console.Finish();
   return status;
 }

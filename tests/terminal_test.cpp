@@ -332,15 +332,49 @@ TEST_F(TmuxScreen, ConfirmedRunShowsSummaryAboveThePromptAndCompletes) {
   EXPECT_EQ(done.cursor_row, 23) << done.Dump();
   EXPECT_EQ(done.cursor_column, 1) << done.Dump();
   EXPECT_EQ(done.Row(22), " 1  lines excluded because of invalid chars in names") << done.Dump();
-  EXPECT_EQ(done.Row(23), "") << done.Dump();
-  // The reply stays where it was typed, behind the prompt.
-  const int reply_row = done.FindRow(Prompt);
-  ASSERT_NE(reply_row, 0) << done.Dump();
-  EXPECT_EQ(done.Row(reply_row), std::string(Prompt) + "x") << done.Dump();
-  EXPECT_EQ(done.Row(reply_row - 3).substr(0, 19), "Length new dir.. 76") << done.Dump();
+  // The reply's line end scrolled the screen by one row; the summary is above the cursor.
+  EXPECT_EQ(done.Cells(21, 1, 19), "Length new dir.. 76") << done.Dump();
+  for (int row = done.cursor_row; row <= ScreenRows; ++row) {
+    EXPECT_EQ(done.Row(row), "") << "row " << row << "\n" << done.Dump();
+  }
 
   EXPECT_EQ(ReadWork("NEWMASTER.DIR"), Fit(good1, 73) + "UNC\r\n" + Fit(good2, 73) + "UNC\r\n");
   EXPECT_EQ(folder_.Listing("work"), "NEWMASTER.DIR S.DIR T.CFG");
+}
+
+// At the end the terminal is cleared from the cursor down, so that the shell's prompt meets a
+// clean line: the confirmation prompt below the end of a short run is gone from the terminal.
+TEST_F(TmuxScreen, RowsFromTheCursorDownAreEmptyAfterARun) {
+  WriteWork("T.CFG", "/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76\r\n");
+  WriteWork("S.DIR", Entry("ONE.ZIP", "100", "01-15-93", "One file") + "\r\n");
+  Start("T.CFG");
+  const Screen asked = WaitForPrompt();
+  const int prompt = asked.FindRow(Prompt);
+  // The end of the run puts the cursor at row 22: the prompt stands there or below it.
+  ASSERT_GE(prompt, 22) << asked.Dump();
+  Reply("x");
+  const std::optional<int> status = WaitForStatus();
+  ASSERT_TRUE(status.has_value()) << "the run did not end\n" << Capture().Dump();
+  EXPECT_EQ(*status, 0);
+
+  const Screen done = WaitFor([](const Screen& screen) {
+    if (screen.cursor_row != 22 || screen.cursor_column != 1) return false;
+    for (int row = 22; row <= ScreenRows; ++row) {
+      if (!screen.Row(row).empty()) return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(done.cursor_row, 22) << done.Dump();
+  EXPECT_EQ(done.cursor_column, 1) << done.Dump();
+  for (int row = done.cursor_row; row <= ScreenRows; ++row) {
+    EXPECT_EQ(done.Row(row), "") << "row " << row << "\n" << done.Dump();
+  }
+  // Above the cursor everything stays as drawn (the reply's line end on the last row scrolled
+  // the screen by one row).
+  EXPECT_EQ(done.Row(18), "Starting dir.... S.DIR") << done.Dump();
+  EXPECT_EQ(done.Row(21), "Length new dir.. 76     ONE.ZIP") << done.Dump();
+  EXPECT_EQ(ReadWork("N.DIR"),
+            Fit(Entry("ONE.ZIP", "100", "01-15-93", "One file"), 73) + "UNC\r\n");
 }
 
 // The reply "A" ends the program: an earlier file of the new directory's name stays as it was.
@@ -433,11 +467,12 @@ TEST_F(TmuxScreen, ProgressValuesStandRightOfTheLongestPath) {
   EXPECT_EQ(done.cursor_row, 22) << done.Dump();
   EXPECT_EQ(done.cursor_column, 1) << done.Dump();
 
-  const int batch_row = done.FindRow(BatchLine);
-  ASSERT_NE(batch_row, 0) << done.Dump();
-  EXPECT_EQ(done.Row(batch_row), BatchLine) << done.Dump();
-  // The row right after the confirmation exchange; the places are counted up from it.
-  const int after = batch_row + 1;
+  // The confirmation line below the cursor is cleared at the end: the places are counted from
+  // the record length's row, the last of the summary's path rows.
+  EXPECT_EQ(done.FindRow(BatchLine), 0) << done.Dump();
+  const int length_row = done.FindRow("Length new dir.. 76");
+  ASSERT_NE(length_row, 0) << done.Dump();
+  const int after = length_row + 4;
   EXPECT_EQ(done.Row(after - 7), UpToColumn("Starting dir.... S.DIR", ValueColumn - 1) + " 2")
       << done.Dump();
   EXPECT_EQ(done.Row(after - 6),
@@ -474,9 +509,8 @@ TEST_F(TmuxScreen, HighBytesShowAsCodePage437Characters) {
   ASSERT_TRUE(status.has_value()) << "the run did not end\n" << Capture().Dump();
   EXPECT_EQ(*status, 0);
   const Screen done = WaitForFinalCursor(22, 1);
-  const int batch_row = done.FindRow(BatchLine);
-  ASSERT_NE(batch_row, 0) << done.Dump();
-  const int length_row = batch_row + 1 - 4;
+  const int length_row = done.FindRow("Length new dir.. 76");
+  ASSERT_NE(length_row, 0) << done.Dump();
   EXPECT_EQ(done.Row(length_row), UpToColumn("Length new dir.. 76", ValueColumn) +
                                       "*\u2591\u2592\u2593\u2588\u00A0 END OF")
       << done.Dump();

@@ -119,6 +119,10 @@ void Console::Refresh() {
   if (renderer_ != nullptr) renderer_->Refresh(*this, TakeChangedRows());
 }
 
+void Console::Finish() {
+  if (renderer_ != nullptr) renderer_->Finish(*this, TakeChangedRows());
+}
+
 std::string Console::RowText(int row) const { return std::string(RowView(row)); }
 
 std::string_view Console::RowView(int row) const {

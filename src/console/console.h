@@ -89,6 +89,8 @@ class Console {
   void EndAbortReport();
   // Brings the renderer up to date now (before the keyboard is read and at the end).
   void Refresh();
+  // Brings the renderer up to date a last time, at the end of the program.
+  void Finish();
   // The screen may have been written behind the model's back: the next refresh redraws all.
   void Disturbed();
 

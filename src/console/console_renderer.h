@@ -24,6 +24,10 @@ class ConsoleRenderer {
   // changed (for any reason, scrolling included) since the last of these calls.
   // Show the model now (before the keyboard is read, at the end of the program).
   virtual void Refresh(const Console& console, std::uint32_t changed_rows) = 0;
+  // The program ends: show the model a last time.
+  virtual void Finish(const Console& console, std::uint32_t changed_rows) {
+    Refresh(console, changed_rows);
+  }
   // Progress values were shown (Console::ValuesPerBusy of them since the last call); a
   // terminal renderer redraws here at most about 20 times a second.
   virtual void Busy(const Console& console, std::uint32_t changed_rows) = 0;

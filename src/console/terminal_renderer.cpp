@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kClearToEnd = "\x1b[J";
 
 bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
 // Bytes 128 to 159 are the C1 controls of ISO 8859 character sets: some terminals take 0x9B as
@@ -61,7 +62,12 @@ void TerminalRenderer::Busy(const Console& console, std::uint32_t changed_rows) 
   Draw(console);
 }
 
-void TerminalRenderer::Draw(const Console& console) {
+void TerminalRenderer::Finish(const Console& console, std::uint32_t changed_rows) {
+  dirty_rows_ |= changed_rows;
+  Draw(console, kClearToEnd);
+}
+
+void TerminalRenderer::Draw(const Console& console, std::string_view at_cursor) {
   frame_.clear();
   frame_ += kHideCursor;
   for (int row = 1; row <= Console::Rows; ++row) {
@@ -70,6 +76,7 @@ void TerminalRenderer::Draw(const Console& console) {
   dirty_rows_ = 0;
   shown_valid_ = true;
   MoveTo(console.CursorRow(), console.CursorColumn());
+  frame_ += at_cursor;
   frame_ += kShowCursor;
   sink_->Write(frame_);
   last_draw_ = std::chrono::steady_clock::now();

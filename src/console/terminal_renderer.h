@@ -21,6 +21,8 @@ struct RedrawPace {
 // Mirrors the console model into the top-left 80x25 cells of a terminal (ANSI/VT100 control
 // sequences). Clears the screen when made; afterwards writes only the cells that differ from
 // what it last drew, and puts the terminal cursor at the model's cursor after each redraw.
+// At the end it clears the terminal from the cursor down, so that the shell's prompt meets a
+// clean line rather than what the model still holds below the cursor (the confirmation prompt).
 class TerminalRenderer final : public ConsoleRenderer {
  public:
   // `utf8`: the terminal takes UTF-8, so bytes 128-255 and control bytes are shown as their
@@ -36,6 +38,7 @@ class TerminalRenderer final : public ConsoleRenderer {
   void AbortReportEnds() override {}
   void Refresh(const Console& console, std::uint32_t changed_rows) override;
   void Busy(const Console& console, std::uint32_t changed_rows) override;
+  void Finish(const Console& console, std::uint32_t changed_rows) override;
 
  private:
   struct Glyph {
@@ -44,7 +47,8 @@ class TerminalRenderer final : public ConsoleRenderer {
   };
   static constexpr std::uint32_t kAllRows = (std::uint32_t{1} << Console::Rows) - 1;
 
-  void Draw(const Console& console);
+  // Draws the changed rows, puts the cursor at the model's, and sends `at_cursor` there.
+  void Draw(const Console& console, std::string_view at_cursor = {});
   void DrawRow(const Console& console, int row);
   void MoveTo(int row, int column);
 

@@ -91,6 +91,15 @@ class TerminalScreen {
           semicolon == std::string::npos ? 1 : std::stoi(parameters.substr(semicolon + 1));
     } else if (final_byte == 'J' && parameters == "2") {
       for (auto& row : cells_) row.assign(Console::Columns, U' ');
+    } else if (final_byte == 'J' && (parameters.empty() || parameters == "0")) {
+      // From the cursor to the end of the screen.
+      auto& row = cells_[cursor_row - 1];
+      for (int column = cursor_column; column <= Console::Columns; ++column) {
+        row[column - 1] = U' ';
+      }
+      for (int below = cursor_row; below < Console::Rows; ++below) {
+        cells_[below].assign(Console::Columns, U' ');
+      }
     } else if ((final_byte == 'l' || final_byte == 'h') && parameters == "?25") {
       cursor_visible = final_byte == 'h';
     } else {
@@ -224,6 +233,33 @@ TEST_P(TerminalMirrorTest, RedrawsEverythingAfterAReply) {
   t.console.PlaceReply("\x1b[A");
   t.RefreshAndDeliver();
   t.ExpectMirror();
+}
+
+// At the end the terminal is cleared from the cursor down: what the model still holds there
+// (the confirmation prompt above a short run's last lines) would meet the shell's prompt.
+TEST_P(TerminalMirrorTest, FinishClearsFromTheCursorDown) {
+  TerminalFixture t(GetParam());
+  FillScreen(t.console);
+  t.console.ShowAt(24, 1, "A to abort, anything else runs? ");
+  t.RefreshAndDeliver();
+  t.console.ClearBottom();
+  t.console.Print("Done");
+  t.console.Finish();
+  t.Deliver();
+
+  std::vector<std::u32string> expected = Expected(t.console, GetParam());
+  ASSERT_EQ(t.console.CursorRow(), 22);
+  ASSERT_EQ(t.console.CursorColumn(), 5);
+  ASSERT_NE(expected[23], std::u32string(Console::Columns, U' '));  // the prompt in the model
+  expected[21] = U"Done" + std::u32string(Console::Columns - 4, U' ');
+  for (int row = 23; row <= Console::Rows; ++row) {
+    expected[row - 1] = std::u32string(Console::Columns, U' ');
+  }
+  EXPECT_EQ(t.screen.Cells(), expected);
+  EXPECT_EQ(t.screen.cursor_row, 22);
+  EXPECT_EQ(t.screen.cursor_column, 5);
+  EXPECT_TRUE(t.screen.cursor_visible);
+  EXPECT_EQ(t.screen.errors, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Charsets, TerminalMirrorTest, testing::Bool(),

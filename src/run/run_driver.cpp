@@ -173,6 +173,11 @@ int RunDriver::PrepareRun() {
   }
   if (s.NewLen >= Ekd::MinLineLen) state_.LineLen = s.NewLen;
   if (state_.LineLen == 0) {
+    if (!s.MergeTo.empty()) {
+      return AbortReport(
+          {"Target file " + s.MergeTo + " is empty: set /NEWLEN= to start a new directory"},
+          ExitStatus::RecordLength);
+    }
     return AbortReport({"No target and no /NEWLEN= : record length unknown"},
                        ExitStatus::RecordLength);
   }

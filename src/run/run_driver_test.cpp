@@ -127,6 +127,17 @@ struct AbortCase {
   std::string err;
 };
 
+// An empty target file with /NEWLEN= is a new master: the start entries are written under the
+// header line, as without a target.
+TEST_F(RunDriverTest, EmptyTargetWithNewLenStartsANewDirectory) {
+  rig.files.Files["TALVEX.CFG"] =
+      CrLf({"/STARTDIR=S.DIR /MERGETO=M.DIR /NEWDIR=M.DIR /NEWLEN=76 /BATCH", "/HEADER=\\EKD"});
+  rig.files.Files["S.DIR"] = "A\r\n";
+  rig.files.Files["M.DIR"] = "";
+  EXPECT_EQ(rig.Run(""), 0) << rig.err;
+  EXPECT_EQ(rig.File("M.DIR"), CrLf({Rec("\\EKD", 76, "  ."), Rec("A", 76, "UNC")}));
+}
+
 TEST_F(RunDriverTest, AbortsReportTheirMessageAndKeepTheEarlierNewDirectory) {
   const AbortCase cases[] = {
       {"missing start",
@@ -155,6 +166,21 @@ TEST_F(RunDriverTest, AbortsReportTheirMessageAndKeepTheEarlierNewDirectory) {
        {{"CDMASTER.DIR", ""}},
        2,
        "No target and no /NEWLEN= : record length unknown\nAborting...\n"},
+      {"target with no line",
+       "/BATCH /MERGETO=m.dir",
+       {{"CDMASTER.DIR", "A\r\n"}, {"M.DIR", ""}},
+       2,
+       "Target file M.DIR is empty: set /NEWLEN= to start a new directory\nAborting...\n"},
+      {"target whose first line is empty",
+       "/BATCH /MERGETO=M.DIR",
+       {{"CDMASTER.DIR", "A\r\n"}, {"M.DIR", "\r\n" + std::string(76, 'x') + "\r\n"}},
+       2,
+       "Target file M.DIR is empty: set /NEWLEN= to start a new directory\nAborting...\n"},
+      {"empty target and a short NewLen",
+       "/NEWLEN=75 /BATCH /MERGETO=M.DIR",
+       {{"CDMASTER.DIR", ""}, {"M.DIR", ""}},
+       2,
+       "/NewLen= in config must set at least 76 chars, not 75 \nAborting...\n"},
   };
   for (const AbortCase& c : cases) {
     Rig r;

@@ -1,46 +1,59 @@
 #include "run/usage.h"
 
+#include "run/run_driver.h"
+
 std::string UsageText() {
   return R"(Usage: talvex [CONFIG-FILE] [OPTIONS...]
        talvex --help | -h | /?     this text
-       talvex --version            the banner line
+       talvex --version            the version and the banner line
 
-Rebuilds file directories: reads a start directory in any fixed-column layout, brings its
-entries into the EKD layout, merges them into a MERGETO directory in date or name order and
-writes a new directory. CONFIG-FILE (default TALVEX.CFG) holds one or more runs of option
-lines, each run ended by a line /RUN; options on the command line apply from the first run.
-Lines beginning with "*" are comments. Keywords may stand anywhere on a line, in any case.
+Rebuilds file directories: reads a start directory in any fixed-column layout,
+brings its entries into the EKD layout, merges them into a MERGETO directory in
+date or name order and writes a new directory. CONFIG-FILE (default TALVEX.CFG)
+holds one or more runs of option lines, each run ended by a line /RUN; options
+on the command line apply from the first run. Lines beginning with "*" are
+comments. Keywords may stand anywhere on a line, in any case.
 
   /STARTDIR=name        start directory                          (CDMASTER.DIR)
   /MERGETO=name         target directory to merge into           (none)
   /NEWDIR=name          new directory to write                   (MASTER.DIR)
-  /NEWLEN=n             record length of the new directory, >=76 (length of the target's first line)
+  /NEWLEN=n             record length of the new directory, at least 76
+                        (the length of the target's first line); needed to
+                        start a new directory, without a target or from an
+                        empty one
   /STARTNAMEAT=n        column of the name in the start lines    (1)
   /STARTSIZEAT=n        column of the size                       (15)
   /STARTDATEAT=n        column of the date                       (24)
   /STARTDESCAT=n        column of the description                (34)
                         (a column of 0 switches that field off)
-  /CONVERTFIELDS        convert the start lines into the EKD columns (on when a column moves)
-  /STARTISEKD           the start directory is in the EKD layout (keep its category codes)
+  /CONVERTFIELDS        convert the start lines into the EKD columns
+                        (on when a column moves)
+  /STARTISEKD           the start directory is in the EKD layout
+                        (keep its category codes)
   /NOEXTENDED           no line of the start directory is an extended line
-  /EXTENDEDBEFORENAME   extended lines stand above their entry in the start directory
+  /EXTENDEDBEFORENAME   extended lines stand above their entry in the start
   /EXTENDEDAFTERNAME    extended lines stand below their entry (default)
   /COMBINEEXTENDED      fold extended lines into the entry line
-  /TARGETSORTEDBYDATE   merge in date order (default; a target's header line decides)
+  /TARGETSORTEDBYDATE   merge in date order (default; a target's header decides)
   /TARGETSORTEDBYNAME   merge in name order
-  /STARTUSEDIZ          take descriptions of ZIP files from FILE_ID.DIZ via GETDIZ.BAT
-  /ADDDATE=MM-DD-YY     date for every new entry; TODAY for the current date  (none)
+  /STARTUSEDIZ          descriptions of ZIP files from their FILE_ID.DIZ, taken
+                        out by GETDIZ.BAT
+  /ADDDATE=MM-DD-YY     date for every new entry, TODAY for today's  (none)
   /ADDDESC=text         description for every new entry          (none)
   /ADDCAT=XYZ           category code for every new entry        (none; UNC)
-  /REPLACECAT=OLDNEW    replace category code OLD by NEW; a shorter value starts a block
-                        of OLD...NEW lines ended by a line beginning with END
-  /HEADER=text          header line written at the top of the new directory  (none)
+  /REPLACECAT=OLDNEW    replace category code OLD by NEW; a shorter value starts
+                        a block of OLDNEW lines ended by a line beginning END
+  /HEADER=text          header line at the top of the new directory  (none)
   /TITLE=text           title shown before the run's settings    (none)
   /BATCH                run without asking for confirmation
   /SHARING              open the input files in shared mode
   /RUN                  ends the options of one run
 
-Exit status: 0 done, 1 file failure, 2 record length refused, 3 aborted by the reply A,
-4 configuration file missing.
+Exit status: 0 done, 1 file failure, 2 record length refused, 3 aborted by the
+reply A, 4 configuration file missing, 64 unknown option.
 )";
+}
+
+std::string VersionText() {
+  return std::string("talvex ") + TALVEX_VERSION + "\n" + BannerLine + "\n";
 }

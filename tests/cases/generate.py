@@ -142,6 +142,12 @@ def excluded(bad_names=0, bad_sizes=0):
     return out
 
 
+def project_version():
+    """The version the build gives the program: the project's version in CMakeLists.txt."""
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="latin-1") as f:
+        return re.search(r"project\(talvex VERSION ([0-9.]+)", f.read()).group(1)
+
+
 def usage_text():
     """The help text is the program's own wording (no rule fixes it): taken from its source."""
     with open(os.path.join(ROOT, "src", "run", "usage.cpp"), encoding="latin-1") as f:
@@ -225,7 +231,20 @@ for name, word in (("help_long", "--help"), ("help_short", "-h"),
                    ("help_slash_question", "/?")):
     case(name, 0, [word], files, files, usage_text())
 case("version", 0, ["--version"], files, files,
+     "talvex " + project_version() + "\n"
      "TALVEX ver 1.0 12-29-93  An ORVA Utility to Reformat/Merge Directories\n")
+
+# A mistyped option is a usage error, one line on standard error; nothing is read or written.
+case("cli_unknown_option", 64, ["--bogus"], files, files,
+     "", "talvex: unknown option --bogus (see talvex --help)\n")
+case("cli_help_with_more_words", 64, ["--help", "extra"], files, files,
+     "", "talvex: --help takes no further words (see talvex --help)\n")
+
+# A configuration file whose name begins with "--" is still the configuration file.
+odd = {"--odd.cfg": crlf(["/NEWLEN=76 /BATCH /NEWDIR=ODD.DIR"]), "CDMASTER.DIR": crlf([S_README])}
+case("cli_double_dash_config_file", 0, ["--odd.cfg"], odd,
+     unchanged(odd, **{"ODD.DIR": crlf([rec(S_README, 76, "UNC")])}),
+     BANNER + config_line("--ODD.CFG") + summary(new="ODD.DIR"))
 
 # Each part of a path is matched on disk without regard to case; a new file in a matched
 # folder keeps the name as written.
@@ -430,7 +449,38 @@ files = {"TALVEX.CFG": crlf(["/MERGETO=EMPTY.DIR /BATCH"]), "EMPTY.DIR": "",
          "CDMASTER.DIR": crlf([S_README]), "MASTER.DIR": EARLIER}
 case("abort_empty_target_no_newlen", 2, [], files, files,
      BANNER + config_line("TALVEX.CFG"),
-     "No target and no /NEWLEN= : record length unknown\n" + ABORTED)
+     "Target file EMPTY.DIR is empty: set /NEWLEN= to start a new directory\n" + ABORTED)
+
+# An empty first line gives no record length either, whatever follows it.
+files = {"TALVEX.CFG": crlf(["/MERGETO=old.dir /BATCH"]), "OLD.DIR": crlf(["", T_OLD]),
+         "CDMASTER.DIR": crlf([S_README]), "MASTER.DIR": EARLIER}
+case("abort_target_first_line_empty", 2, [], files, files,
+     BANNER + config_line("TALVEX.CFG"),
+     "Target file OLD.DIR is empty: set /NEWLEN= to start a new directory\n" + ABORTED)
+
+# A new master: a first run without a target takes /NEWLEN= and writes the header line that
+# tells later runs its order; the next run merges into it in place, in name order, and clears
+# the header so that it is not written a second time.
+FRUIT_HEADER = rec("\\EKD NOSORT  FRUIT AREA", 76, EXT_MARK)
+S_APPLE = short("APPLE.ZIP", "100", "12-01-93", "Apples")
+S_BANANA2 = short("BANANA.ZIP", "200", "12-20-93", "Bananas")
+S_CHERRY = short("CHERRY.ZIP", "300", "12-03-93", "Cherries")
+files = {"TALVEX.CFG": crlf(["/STARTDIR=FIRST.LST /NEWDIR=MASTER.DIR /NEWLEN=76",
+                             "/TARGETSORTEDBYNAME /BATCH",
+                             "/HEADER=\\EKD NOSORT  Fruit area",
+                             "/RUN",
+                             "/STARTDIR=MORE.LST /MERGETO=MASTER.DIR",
+                             "/HEADER=",
+                             "/RUN"]),
+         "FIRST.LST": crlf([S_APPLE, S_CHERRY]), "MORE.LST": crlf([S_BANANA2])}
+case("new_master_then_merge_in_name_order", 0, [], files,
+     unchanged(files, **{"MASTER.DIR": crlf([FRUIT_HEADER, rec(S_APPLE, 76, "UNC"),
+                                             rec(S_BANANA2, 76, "UNC"),
+                                             rec(S_CHERRY, 76, "UNC")])}),
+     BANNER + config_line("TALVEX.CFG")
+     + summary(by_date=False, start="FIRST.LST", header="\\EKD NOSORT  FRUIT AREA")
+     + config_line("TALVEX.CFG")
+     + summary(by_date=False, start="MORE.LST", merge="MASTER.DIR"))
 
 # The reply is upper-cased: "a" ends the program.
 files = {"TALVEX.CFG": crlf(["/NEWLEN=76"]), "CDMASTER.DIR": crlf([S_README]),

@@ -12,7 +12,7 @@ int Rig::Run(const std::string& command_line) {
   Console console(renderer.get());
   RunDriver driver({console, keyboard, files, commands, clock});
   int status = driver.Main(command_line);
-  console.Refresh();
+  console.Finish();
   screen.clear();
   for (int row = 1; row <= Console::Rows; ++row) screen.push_back(console.RowText(row));
   return status;
