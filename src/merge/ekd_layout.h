@@ -98,5 +98,7 @@ inline void TargetDateKey(std::string_view line, MergeKey& key) {
     key.AssignDate(line.data() + Ekd::DateColumn - 1);
     return;
   }
-  DateTextKey(line.size() > 23 ? line.substr(23, 8) : std::string_view(), key);
+  constexpr std::size_t date_at = Ekd::DateColumn - 1;
+  DateTextKey(line.size() > date_at ? line.substr(date_at, Ekd::DateLength) : std::string_view(),
+              key);
 }

@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The one exception of the program: a file failure that ends it. The run driver catches it
-// once, reports "Error" with Number, then Message followed by Name, then "Aborting...".
+// A file failure that ends the program. The run driver catches it once and reports "Error"
+// with Number, then Message followed by Name, then "Aborting...". The only other exception is
+// Interrupted (platform/interrupts.h), which ends the program with the signal's status.
 struct FileFailure {
   int Number;
   std::string Message;  // for instance "Unable to read StartDir file "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "merge/ekd_layout.h"
 #include "run/text_fields.h"
 
 namespace {
@@ -10,16 +11,10 @@ namespace {
 constexpr ByteSet kDigits("0123456789");
 constexpr ByteSet kSizeChars("0123456789,");
 
-constexpr std::size_t kNameLength = 13;
 // A size text is cut before its first blank, and then to at most this many characters.
 constexpr std::size_t kCutSizeLength = 9;
-constexpr int kSizeEndColumn = 21;
-// Columns 1 to 21: a longer size text has no place in the record.
-constexpr std::size_t kMaxSizeLength = 21;
-constexpr int kDateColumn = 24;
 // The date is converted only when the line reaches this many columns behind its start column.
 constexpr int kDateReach = 8;
-constexpr int kDescColumn = 34;
 // Runs of digits taken from a date text: only the first three are used, so the text is read
 // no further than the third run.
 constexpr int kDatePieceRoom = 3;
@@ -38,14 +33,14 @@ bool Reaches(std::string_view line, int column) {
 
 void ConvertName(std::string_view line, int column, std::string& OutLine, bool& EntryValid) {
   if (!Reaches(line, column)) return;
-  std::string_view name = WithoutOuterBlanks(FieldAt(line, column, kNameLength));
+  std::string_view name = WithoutOuterBlanks(FieldAt(line, column, Ekd::NameLength));
   // Positions are 0-based here: the rules' "dot in position 1" is dot == 0.
   std::size_t dot = name.find('.');
   std::size_t blank = name.find(' ');
   // Without a dot the first blank separates base and extension (a listing with the extension
   // in its own columns) and becomes the dot; any other blank is simply removed.
   if (dot == std::string_view::npos) dot = blank;
-  char converted[kNameLength];
+  char converted[Ekd::NameLength];
   std::size_t length = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] != ' ') {
@@ -64,12 +59,12 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
   std::size_t blank = size.find(' ');
   if (blank != std::string_view::npos) size = size.substr(0, std::min(blank, kCutSizeLength));
   if (!AllCharsInSet(size, kSizeChars)) EntryValid = false;
-  if (size.size() > kMaxSizeLength) {
+  if (size.size() > Ekd::MaxSizeLength) {
     EntryValid = false;
     return;
   }
   if (size.empty()) return;
-  WriteField(OutLine, kSizeEndColumn + 1 - static_cast<int>(size.size()), size);
+  WriteField(OutLine, Ekd::SizeEndColumn + 1 - static_cast<int>(size.size()), size);
 }
 
 // True when `text` starts with a date as most listings write it: three pairs of digits with
@@ -87,7 +82,7 @@ void ConvertDate(std::string_view line, int column, std::string& OutLine) {
   const std::string_view text = line.substr(static_cast<std::size_t>(column) - 1);
   if (StartsWithPlainDate(text)) {
     const char date[8] = {text[0], text[1], '-', text[3], text[4], '-', text[6], text[7]};
-    WriteField(OutLine, kDateColumn, std::string_view(date, sizeof date));
+    WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
     return;
   }
   std::string_view DatePieces[kDatePieceRoom];
@@ -104,12 +99,12 @@ void ConvertDate(std::string_view line, int column, std::string& OutLine) {
       pair[1] = digits[0];
     }
   }
-  WriteField(OutLine, kDateColumn, std::string_view(date, sizeof date));
+  WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
 }
 
 void ConvertDescription(std::string_view line, int column, std::string& OutLine) {
   if (column <= 0) return;
-  WriteField(OutLine, kDescColumn,
+  WriteField(OutLine, Ekd::DescColumn,
              WithoutOuterBlanks(FieldAt(line, column, std::string_view::npos)));
 }
 
