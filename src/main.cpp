@@ -6,6 +6,7 @@
 #include "console/stdin_keyboard.h"
 #include "platform/clock.h"
 #include "platform/interrupts.h"
+#include "platform/libarchive_reader.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
 #include "run/run_driver.h"
@@ -35,8 +36,9 @@ int main(int argc, char** argv) {
   StdinKeyboard keyboard;
   PosixFileSystem files;
   PosixCommandRunner commands;
+  LibArchiveReader archives;
   SystemClock clock;
-  RunDriver driver({console, keyboard, files, commands, clock});
+  RunDriver driver({console, keyboard, files, commands, archives, clock});
   int status = driver.Main(command_line);
   console.Refresh();
   return status;

@@ -44,7 +44,12 @@ class FileSystem {
   virtual int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) = 0;
   // Creates a file for writing that replaces the file of that name once committed.
   virtual int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
-  // True when a file of that name can be opened for reading.
+  // Opens a file for reading only when it is a regular file under that name itself: a symbolic
+  // link (to anything) or a special file is refused with error 75, and a named pipe never holds
+  // the program up. For files that another program leaves behind.
+  virtual int OpenRegularForReading(const std::string& name,
+                                    std::unique_ptr<ReadableFile>* file) = 0;
+  // True when a regular file of that name (or a link to one) can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
   virtual std::string Locate(const std::string& name) = 0;

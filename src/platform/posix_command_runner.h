@@ -12,7 +12,7 @@
 // Either way the argument reaches the command as one argument, untouched by a shell.
 class PosixCommandRunner : public CommandRunner {
  public:
-  void Run(const std::string& command_file, const std::string& argument) override;
+  bool Run(const std::string& command_file, const std::string& argument) override;
 
   // The process id of the command while Run waits for it, else 0. Lock-free, so it may be read
   // from a signal handler that has to end the command too.

@@ -133,9 +133,10 @@ class DizLeavingRunner : public CommandRunner {
  public:
   DizLeavingRunner(MemoryFileSystem& files, std::string diz)
       : files_(files), diz_(std::move(diz)) {}
-  void Run(const std::string&, const std::string& argument) override {
+  bool Run(const std::string&, const std::string& argument) override {
     Arguments.push_back(argument);
     files_.Files["FILE_ID.DIZ"] = diz_;
+    return true;
   }
   std::vector<std::string> Arguments;
 
@@ -374,7 +375,9 @@ inline std::string CheckRun(std::string_view data) {
     Console console(&renderer);
     ScriptedKeyboard keyboard;
     FixedClock clock;
-    RunDriver driver({console, keyboard, files, runner, clock});
+    // Reads no archive, so that /BUILTINDIZ falls back to the command for every ZIP file.
+    FakeArchiveReader archives;
+    RunDriver driver({console, keyboard, files, runner, archives, clock});
     status = driver.Main("RUN.CFG");
     console.Refresh();
   }
