@@ -32,8 +32,11 @@ using ArchivePtr = std::unique_ptr<archive, ArchiveFree>;
 ArchivePtr NewReader(ArchiveType type) {
   ArchivePtr reading(archive_read_new());
   if (!reading) return reading;
-  const int status = type == ArchiveType::Zip ? archive_read_support_format_zip(reading.get())
-                                              : archive_read_support_format_7zip(reading.get());
+  // A ZIP file is read by its central directory, as unzip reads it; a file with only local
+  // headers (cut short, or written as a stream) is left to GETDIZ.BAT.
+  const int status = type == ArchiveType::Zip
+                         ? archive_read_support_format_zip_seekable(reading.get())
+                         : archive_read_support_format_7zip(reading.get());
   if (status != ARCHIVE_OK) reading.reset();
   return reading;
 }
