@@ -58,6 +58,10 @@ DizImport::Found DizImport::FindArchive(std::string& path) const {
   TrimBlanks(base);
   UpperCase(base);
   path = base + "." + extension;
+  // From here on the path under which the archive is found on disk: other programs get it, so
+  // that they can open the archive whatever the letter case of its name, and each name is
+  // looked up once.
+  path = files_.Locate(path);
   return files_.Exists(path) ? type : Found::None;
 }
 
@@ -71,9 +75,7 @@ void DizImport::ImportDiz() {
     found = FindArchive(path);
   }
   if (found == Found::None) return;
-  // Other programs get the path under which the archive was found, so that they can open it
-  // whatever the letter case of its name on disk.
-  const std::string located = files_.Locate(path);
+  const std::string& located = path;
 
   std::unique_ptr<ReadableFile> diz;
   if (settings_.BuiltInDiz) {

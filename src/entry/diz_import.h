@@ -30,8 +30,8 @@ class DizImport {
 
  private:
   enum class Found { None, Zip, SevenZip };
-  // Whether `path` names an existing archive whose type is read; `path` becomes the upper-case
-  // name with its extension.
+  // Whether `path` names an existing archive whose type is read; `path` becomes the path under
+  // which the upper-case name with its extension is found.
   Found FindArchive(std::string& path) const;
 
   const RunSettings& settings_;
