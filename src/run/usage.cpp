@@ -29,9 +29,9 @@ Lines beginning with "*" are comments. Keywords may stand anywhere on a line, in
   /TARGETSORTEDBYDATE   merge in date order (default; a target's header line decides)
   /TARGETSORTEDBYNAME   merge in name order
   /STARTUSEDIZ          take descriptions of ZIP files from FILE_ID.DIZ via GETDIZ.BAT
-  /BUILTINDIZ           with /STARTUSEDIZ: read FILE_ID.DIZ out of ZIP and 7Z files
-                        in the program (first 1 MiB); GETDIZ.BAT only for ZIP files
-                        the program cannot read
+  /BUILTINDIZ           with /STARTUSEDIZ: read FILE_ID.DIZ (its first 1 MiB)
+                        out of ZIP and 7Z files in the program; GETDIZ.BAT
+                        only for ZIP files the program cannot read
   /ADDDATE=MM-DD-YY     date for every new entry; TODAY for the current date  (none)
   /ADDDESC=text         description for every new entry          (none)
   /ADDCAT=XYZ           category code for every new entry        (none; UNC)
