@@ -64,7 +64,8 @@ class BuiltInDizTest : public ::testing::Test {
   }
   // GETDIZ.BAT notes each archive it is run for, then hands over to the shipped script.
   void UseLoggingShippedScript() {
-    WriteFile(folder / "GETDIZ.BAT", "printf '%s\\n' \"$1\" >> runs.log\nexec sh ./SHIPPED.SH \"$1\"\n");
+    WriteFile(folder / "GETDIZ.BAT",
+              "printf '%s\\n' \"$1\" >> runs.log\nexec sh ./SHIPPED.SH \"$1\"\n");
   }
   int Talvex(const std::string& config, rusage* usage = nullptr) {
     WriteFile(folder / "TALVEX.CFG", config);
@@ -107,13 +108,21 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
       {"ABSENT.ZIP", {{"README.TXT", "No description"}}, ""},
       {"EMPTY.ZIP", {{"FILE_ID.DIZ", ""}}, ""},
       {"BLANKS.ZIP", {{"FILE_ID.DIZ", "   \r\n  \r\n"}}, ""},
-      {"CTRLZ.ZIP", {{"FILE_ID.DIZ", "Before the end\x1a" "SAUCE00 record"}}, ""},
+      {"CTRLZ.ZIP",
+       {{"FILE_ID.DIZ",
+         "Before the end\x1a"
+         "SAUCE00 record"}},
+       ""},
       {"LFONLY.ZIP", {{"FILE_ID.DIZ", "Unix\nwritten\ntext\n"}}, ""},
       {"CRLF.ZIP", {{"FILE_ID.DIZ", "DOS\r\nwritten\r\n"}}, ""},
       {"LONG.ZIP", {{"FILE_ID.DIZ", long_text}}, ""},
       {"ZIP64.ZIP", {{"FILE_ID.DIZ", "Zip64 text"}}, "-fz"},
       {"DAMAGED.ZIP", {{"FILE_ID.DIZ", std::string(5000, 'd') + "amaged"}}, ""},
-      {"FF.ZIP", {{"FILE_ID.DIZ", "X\xff\xff" "FREEMONY.EXE  999,999  01-01-99  F"}}, ""},
+      {"FF.ZIP",
+       {{"FILE_ID.DIZ",
+         "X\xff\xff"
+         "FREEMONY.EXE  999,999  01-01-99  F"}},
+       ""},
       {"A$`&'(B).ZIP", {{"File_Id.Diz", "Odd name"}}, ""},
   };
   std::vector<std::string> names;
@@ -132,9 +141,10 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
   const std::string options = "/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ";
   ASSERT_EQ(Talvex(options + " /NEWDIR=GETDIZ.DIR\r\n"), 0);
   const std::string through_getdiz = ReadFile(folder / "GETDIZ.DIR");
-  EXPECT_EQ(Log(), "stored.zip\ndeflate.zip\nbzip2.zip\nsubdir.zip\nabsent.zip\nempty.zip\n"
-                   "blanks.zip\nctrlz.zip\nlfonly.zip\ncrlf.zip\nlong.zip\nzip64.zip\n"
-                   "damaged.zip\nff.zip\na$`&'(b).zip\n");
+  EXPECT_EQ(Log(),
+            "stored.zip\ndeflate.zip\nbzip2.zip\nsubdir.zip\nabsent.zip\nempty.zip\n"
+            "blanks.zip\nctrlz.zip\nlfonly.zip\ncrlf.zip\nlong.zip\nzip64.zip\n"
+            "damaged.zip\nff.zip\na$`&'(b).zip\n");
   fs::remove(folder / "runs.log");
   fs::remove(folder / "FILE_ID.DIZ");
 
@@ -246,8 +256,7 @@ TEST_F(BuiltInDizTest, ShippedGetDizWritesNothingThroughALinkAndAtMostOneMiB) {
     fs::remove(area / "FILE_ID.DIZ");
     fs::remove(folder / "victim");
     if (c.dangling_link) fs::create_symlink(folder / "victim", area / "file_id.diz");
-    ASSERT_EQ(RunIn(area, {"sh", (folder / "SHIPPED.SH").string(),
-                           (folder / c.archive).string()}),
+    ASSERT_EQ(RunIn(area, {"sh", (folder / "SHIPPED.SH").string(), (folder / c.archive).string()}),
               0);
     EXPECT_FALSE(fs::exists(folder / "victim"));
     EXPECT_FALSE(fs::is_symlink(area / "file_id.diz"));

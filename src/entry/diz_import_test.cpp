@@ -104,9 +104,9 @@ TEST_F(DizImportTest, FileIdDizIsReadOnlyAfterACommandRanAndOnlyAsARegularFile) 
     r.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH /NEWLEN=76 /STARTUSEDIZ\r\n";
     r.files.Files["S.DIR"] = CrLf({Zip});
     ASSERT_EQ(r.Run(""), 0) << c.name;
-    EXPECT_EQ(r.File("MASTER.DIR"),
-              CrLf({Rec(std::string("FOO.ZIP         1,234  12-01-93  ") + c.description, 76,
-                        "UNC")}))
+    EXPECT_EQ(
+        r.File("MASTER.DIR"),
+        CrLf({Rec(std::string("FOO.ZIP         1,234  12-01-93  ") + c.description, 76, "UNC")}))
         << c.name;
   }
 }
@@ -124,11 +124,19 @@ TEST_F(DizImportTest, BuiltInReaderAndItsFallback) {
     bool command_runs;
   };
   const Case cases[] = {
-      {"taken, bare line feeds made CR LF", "FOO.ZIP", true,
-       {MemberRead::Taken, "Unix\nlines\xff\xffX"}, "Unix lines  X", false},
+      {"taken, bare line feeds made CR LF",
+       "FOO.ZIP",
+       true,
+       {MemberRead::Taken, "Unix\nlines\xff\xffX"},
+       "Unix lines  X",
+       false},
       {"taken from a 7z archive", "FOO.7Z", true, {MemberRead::Taken, "Seven"}, "Seven", false},
-      {"absent: own description, no fallback", "FOO.ZIP", true, {MemberRead::Absent, ""},
-       "Own", false},
+      {"absent: own description, no fallback",
+       "FOO.ZIP",
+       true,
+       {MemberRead::Absent, ""},
+       "Own",
+       false},
       {"unreadable ZIP: GETDIZ.BAT decides", "FOO.ZIP", false, {}, "From the command", true},
       {"unreadable 7z: own description", "FOO.7Z", false, {}, "Own", false},
   };
@@ -149,8 +157,7 @@ TEST_F(DizImportTest, BuiltInReaderAndItsFallback) {
     EXPECT_EQ(r.archives.Reads, std::vector<std::string>{name + type + "FILE_ID.DIZ 1048576"})
         << c.name;
     EXPECT_EQ(r.commands.Runs.size(), c.command_runs ? 1u : 0u) << c.name;
-    EXPECT_EQ(r.File("FILE_ID.DIZ"), c.command_runs ? "From the command" : "Stale text")
-        << c.name;
+    EXPECT_EQ(r.File("FILE_ID.DIZ"), c.command_runs ? "From the command" : "Stale text") << c.name;
   }
 }
 

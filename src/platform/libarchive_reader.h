@@ -12,5 +12,4 @@ class LibArchiveReader : public ArchiveReader {
 
 // The same search in archive bytes held in memory (for the fuzz target and tests).
 MemberRead ReadMemberFromBytes(std::string_view archive, ArchiveType type,
-                               std::string_view member_name, std::size_t limit,
-                               std::string* bytes);
+                               std::string_view member_name, std::size_t limit, std::string* bytes);

@@ -19,10 +19,12 @@ class LibArchiveReaderTest : public testing::Test {
     if (Shell("command -v zip && command -v bsdtar") != 0) GTEST_SKIP() << "zip or bsdtar missing";
   }
   int Shell(const std::string& command) {
-    return std::system(("cd '" + folder_.Path() + "' && (" + command + ") >/dev/null 2>&1").c_str());
+    return std::system(
+        ("cd '" + folder_.Path() + "' && (" + command + ") >/dev/null 2>&1").c_str());
   }
   // Makes `archive` with zip from the members given as name and text; `options` go to zip.
-  void Zip(const std::string& archive, std::initializer_list<std::pair<std::string, std::string>> members,
+  void Zip(const std::string& archive,
+           std::initializer_list<std::pair<std::string, std::string>> members,
            const std::string& options = "") {
     Shell("rm -rf work && mkdir work");
     std::string names;
@@ -61,15 +63,21 @@ TEST_F(LibArchiveReaderTest, TakesTheFirstTopLevelMemberOfTheNameInAnyCase) {
   };
   const std::string big(100000, 'b');  // larger than one read of the data
   const Case cases[] = {
-      {"upper case, stored", {{"A.TXT", "a"}, {"FILE_ID.DIZ", "Upper\r\n"}}, "-0",
-       MemberRead::Taken, "Upper\r\n"},
+      {"upper case, stored",
+       {{"A.TXT", "a"}, {"FILE_ID.DIZ", "Upper\r\n"}},
+       "-0",
+       MemberRead::Taken,
+       "Upper\r\n"},
       {"lower case, deflated", {{"file_id.diz", big}}, "-9", MemberRead::Taken, big},
       {"bzip2", {{"File_Id.Diz", "Bzipped\n"}}, "-Z bzip2", MemberRead::Taken, "Bzipped\n"},
       {"zip64", {{"FILE_ID.DIZ", "Sixty-four"}}, "-fz", MemberRead::Taken, "Sixty-four"},
       {"empty member", {{"FILE_ID.DIZ", ""}}, "", MemberRead::Taken, ""},
       {"in a subfolder only", {{"SUB/FILE_ID.DIZ", "Deeper"}}, "", MemberRead::Absent, ""},
       {"none", {{"README", "text"}}, "", MemberRead::Absent, ""},
-      {"similar names", {{"FILE_ID.DIZ.BAK", "x"}, {"XFILE_ID.DIZ", "y"}}, "", MemberRead::Absent,
+      {"similar names",
+       {{"FILE_ID.DIZ.BAK", "x"}, {"XFILE_ID.DIZ", "y"}},
+       "",
+       MemberRead::Absent,
        ""},
       {"encrypted", {{"FILE_ID.DIZ", "Secret"}}, "-P password", MemberRead::Absent, ""},
   };
