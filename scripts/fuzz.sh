@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of tests/fuzz/ into build-fuzz/ and runs each for a while on a
 # copy of its seed corpus.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]    SECONDS per target (default 60); TARGET: options, run
+#   scripts/fuzz.sh [SECONDS] [TARGET...]    SECONDS per target (default 60); TARGET: options, run,
+#                                            archive
 #
 # A working corpus is kept in build-fuzz/corpus-<target>/ (the seeds of tests/fuzz/corpus/<target>/
 # are copied into it first); crash inputs land in build-fuzz/artifacts/. Exits non-zero when a
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(options run)
+[ ${#targets[@]} -gt 0 ] || targets=(options run archive)
 out=build-fuzz
 cxx="${CXX_FUZZ:-clang++}"
 jobs="${FUZZ_BUILD_JOBS:-2}"
@@ -63,8 +64,9 @@ fi
 status=0
 for target in "${targets[@]}"; do
   case "$target" in
-    options) max_len=4096 ;;
-    run) max_len=16384 ;;
+    options) max_len=4096; dict=(-dict=tests/fuzz/talvex.dict) ;;
+    run) max_len=16384; dict=(-dict=tests/fuzz/talvex.dict) ;;
+    archive) max_len=65536; dict=() ;;
     *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
   esac
   binary="$out/${target}_fuzzer"
@@ -80,7 +82,7 @@ for target in "${targets[@]}"; do
   for object in "$main_object" "${objects[@]}"; do [ "$object" -nt "$binary" ] && relink=1; done
   if [ "$relink" = 1 ]; then
     echo "== linking $binary"
-    "$cxx" "${flags[@]}" -fsanitize=fuzzer,address,undefined "$main_object" "${objects[@]}" -o "$binary"
+    "$cxx" "${flags[@]}" -fsanitize=fuzzer,address,undefined "$main_object" "${objects[@]}" -larchive -o "$binary"
   fi
 
   corpus="$out/corpus-$target"
@@ -90,7 +92,7 @@ for target in "${targets[@]}"; do
   echo "== fuzzing $target for ${seconds}s (log: $log)"
   set +e
   "$binary" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-    -print_final_stats=1 -dict=tests/fuzz/talvex.dict \
+    -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$out/artifacts/$target-" >"$log" 2>&1
   result=$?
   set -e

@@ -6,6 +6,7 @@
 #include "console/stdin_keyboard.h"
 #include "platform/clock.h"
 #include "platform/interrupts.h"
+#include "platform/libarchive_reader.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
 #include "run/first_word.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
   Console console(renderer.get());
   StdinKeyboard keyboard;
   PosixCommandRunner commands(files);
+  LibArchiveReader archives;
   SystemClock clock;
-  RunDriver driver({console, keyboard, files, commands, clock});
+  RunDriver driver({console, keyboard, files, commands, archives, clock});
   int status = driver.Main(command_line);
   console.Finish();
   return status;

@@ -1,5 +1,5 @@
-// Every ready example under examples/ runs as shipped (with the shipped GETDIZ.BAT) and gives
-// the new directory kept in its expected/ folder.
+// Every ready example under examples/ runs as shipped (with the shipped GETDIZ.BAT, after its
+// MAKEZIPS.SH where it has one) and gives the new directory kept in its expected/ folder.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,13 @@ TEST_P(ExampleTest, GivesItsExpectedNewDirectory) {
   }
   fs::copy_file(source.parent_path() / "GETDIZ.BAT", folder / "GETDIZ.BAT",
                 fs::copy_options::overwrite_existing);
+  // Archives that an example makes rather than ships.
+  if (fs::exists(folder / "MAKEZIPS.SH")) {
+    Child make;
+    make.folder = folder.Path();
+    make.argv = {"sh", "MAKEZIPS.SH"};
+    ASSERT_EQ(RunChild(make), 0) << GetParam() << ": MAKEZIPS.SH (needs zip and bsdtar)";
+  }
   Child child;
   child.folder = folder.Path();
   EXPECT_EQ(RunChild(child), 0) << GetParam();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/archive_checks.h"
 #include "fuzz/options_checks.h"
 #include "fuzz/run_checks.h"
 
@@ -46,6 +47,24 @@ TEST(FuzzCorpus, RunInputsKeepTheInvariants) {
   for (const auto& path : files) {
     EXPECT_EQ(fuzz::CheckRun(Contents(path)), "") << path.filename();
   }
+}
+
+TEST(FuzzCorpus, ArchiveInputsKeepTheInvariants) {
+  const auto files = CorpusFiles("archive");
+  ASSERT_GE(files.size(), 5u);
+  int taken_zip = 0, taken_seven = 0;
+  for (const auto& path : files) {
+    const std::string bytes = Contents(path);
+    EXPECT_EQ(fuzz::CheckArchive(bytes), "") << path.filename();
+    constexpr std::size_t kLimit = 1 << 20;
+    taken_zip += fuzz::ReadFuzzedArchive(bytes, ArchiveType::Zip, kLimit).result ==
+                 MemberRead::Taken;
+    taken_seven += fuzz::ReadFuzzedArchive(bytes, ArchiveType::SevenZip, kLimit).result ==
+                   MemberRead::Taken;
+  }
+  // The saved inputs reach the member data of both types, not only the refusals.
+  EXPECT_GE(taken_zip, 4);
+  EXPECT_GE(taken_seven, 1);
 }
 
 // The checks must be able to fail: each oracle is compared with a known answer, and a

@@ -2,6 +2,10 @@
 // real program.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "support/program.h"
 #include "support/rig.h"
@@ -36,7 +40,10 @@ class GetDizTest : public ::testing::Test {
   }
   int Talvex(const std::string& config) {
     WriteFile(folder / "TALVEX.CFG", config);
-    return RunIn(folder.Path(), {TALVEX_BINARY});
+    Child child;
+    child.folder = folder.Path();
+    child.before_exec = [] { alarm(60); };  // a run that hangs fails instead
+    return RunChild(child);
   }
 
   ScratchFolder folder;
@@ -92,19 +99,53 @@ TEST_F(GetDizTest, AnyGetDizOutcomeLeavesTheRunGoing) {
       {"writes to its closed output", "yes | head -c 100000\necho done >&2\n", "", "Own text"},
       {"leaves a lower-case file_id.diz", "printf 'From the script' > file_id.diz\n", "",
        "From the script"},
-      {"missing: an old FILE_ID.DIZ is taken", "", "Left from before", "Left from before"},
-      {"not startable", "#!/no/such/interpreter\n", "", "Own text"},
+      {"missing: an old FILE_ID.DIZ is not taken", "", "Left from before", "Own text"},
+      {"not startable: an old FILE_ID.DIZ is not taken", "#!/no/such/interpreter\n",
+       "Left from before", "Own text"},
+      {"leaves a named pipe", "mkfifo FILE_ID.DIZ\n", "", "Own text"},
+      {"leaves a link to a secret", "echo secret > s.txt && ln -s s.txt FILE_ID.DIZ\n", "",
+       "Own text"},
   };
   for (const Case& c : cases) {
     fs::remove(folder / "GETDIZ.BAT");
     fs::remove(folder / "file_id.diz");
     fs::remove(folder / "FILE_ID.DIZ");
+    fs::remove(folder / "s.txt");
     if (!c.script.empty()) {
       WriteFile(folder / "GETDIZ.BAT", c.script);
       fs::permissions(folder / "GETDIZ.BAT", fs::perms::owner_all);
     }
     if (!c.left_before.empty()) WriteFile(folder / "FILE_ID.DIZ", c.left_before);
     WriteFile(folder / "TOOL.ZIP", "zip");
+    WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
+    ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << c.name;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+              CrLf({Rec("TOOL.ZIP        1,000  01-02-93  " + c.description, 76, "UNC")}))
+        << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Only a regular file (or a link to one) is an archive: a named pipe would hold GETDIZ.BAT.
+TEST_F(GetDizTest, ArchivesCountOnlyAsRegularFiles) {
+  MakeZip("real.zip", "FILE_ID.DIZ", "Behind the link\r\n");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0644); }, "Own text"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "Own text"},
+      {"link to a ZIP file", [&](const fs::path& p) { fs::create_symlink(folder / "real.zip", p); },
+       "Behind the link"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder / "tool.zip");
+    c.make(folder / "tool.zip");
     WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
     ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << c.name;
     EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),

@@ -1,48 +1,103 @@
 #include "entry/diz_import.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
 #include "merge/ekd_layout.h"
 #include "run/text_fields.h"
 #include "start/field_conversion.h"
 
-DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
-                     CommandRunner& commands, StartReader& reader)
-    : settings_(settings), state_(state), files_(files), commands_(commands), reader_(reader) {}
+namespace {
 
-bool DizImport::GetDiz(std::string& path) {
+// FILE_ID.DIZ text read out of an archive, handed to the wrap as a file would be.
+class TextFile : public ReadableFile {
+ public:
+  explicit TextFile(std::string text) : text_(std::move(text)) {}
+  long Read(char* buffer, std::size_t size, int*) override {
+    const std::size_t count = std::min(size, text_.size() - position_);
+    std::memcpy(buffer, text_.data() + position_, count);
+    position_ += count;
+    return static_cast<long>(count);
+  }
+
+ private:
+  std::string text_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
+                     CommandRunner& commands, ArchiveReader& archives, StartReader& reader)
+    : settings_(settings),
+      state_(state),
+      files_(files),
+      commands_(commands),
+      archives_(archives),
+      reader_(reader) {}
+
+DizImport::Found DizImport::FindArchive(std::string& path) const {
   std::size_t dot = path.find('.');
   std::size_t blank = path.find(' ');
   std::size_t separator = dot;
   if (dot == std::string::npos || (blank != std::string::npos && blank < dot)) separator = blank;
-  if (separator == std::string::npos) return false;
+  if (separator == std::string::npos) return Found::None;
 
   std::string extension = path.substr(separator + 1);
   TrimBlanks(extension);
   UpperCase(extension);
-  if (extension != "ZIP") return false;
+  Found type = Found::None;
+  if (extension == "ZIP") type = Found::Zip;
+  if (extension == "7Z" && settings_.BuiltInDiz) type = Found::SevenZip;
+  if (type == Found::None) return type;
   std::string base = path.substr(0, separator);
   TrimBlanks(base);
   UpperCase(base);
-  path = base + ".ZIP";
-  if (!files_.Exists(path)) return false;
-  // The command gets the path under which the archive was found, so that it can open it
-  // whatever the letter case of its name on disk.
-  commands_.Run(CommandFile, files_.Locate(path));
-  return true;
+  path = base + "." + extension;
+  // From here on the path under which the archive is found on disk: other programs get it, so
+  // that they can open the archive whatever the letter case of its name, and each name is
+  // looked up once.
+  path = files_.Locate(path);
+  return files_.Exists(path) ? type : Found::None;
 }
 
 void DizImport::ImportDiz() {
   std::string& line = reader_.StartLine;
   const std::string name(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
   std::string path = reader_.SubDir + name;
-  bool found = GetDiz(path);
-  if (!found && !reader_.SubDir.empty()) {
+  Found found = FindArchive(path);
+  if (found == Found::None && !reader_.SubDir.empty()) {
     path = name;
-    found = GetDiz(path);
+    found = FindArchive(path);
   }
-  if (!found) return;
+  if (found == Found::None) return;
+  const std::string& located = path;
+
   std::unique_ptr<ReadableFile> diz;
-  if (files_.OpenForReading(DizFile, &diz) != 0) return;
+  if (settings_.BuiltInDiz) {
+    std::string member;
+    const ArchiveType type = found == Found::Zip ? ArchiveType::Zip : ArchiveType::SevenZip;
+    switch (archives_.ReadMember(located, type, DizFile, MaxDizBytes, &member)) {
+      case MemberRead::Taken:
+        diz = std::make_unique<TextFile>(WithCrLfLineEnds(member));
+        break;
+      case MemberRead::Absent:
+        return;
+      case MemberRead::Unreadable:
+        // GETDIZ.BAT may be built on an archiver that reads what the library does not.
+        if (found != Found::Zip) return;
+        break;
+    }
+  }
+  if (!diz) {
+    // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
+    if (!commands_.Run(CommandFile, located)) return;
+    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return;
+  }
 
   ConvertOrCopy(line, settings_.ConvertFields, settings_, state_.OutLine, state_.EntryValid);
   std::string text = WrapDizText(*diz, state_.OutLine, state_.LineLen, FoldMark, MaxExtLines);

@@ -1,34 +1,43 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "platform/archive_reader.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "run/run_settings.h"
 #include "run/run_state.h"
 #include "start/start_reader.h"
 
-// Takes the description of a ZIP file entry from the FILE_ID.DIZ inside the archive: the
+// Takes the description of an archive entry from the FILE_ID.DIZ inside the archive: the
 // user's GETDIZ.BAT is run with the archive's path and is to leave FILE_ID.DIZ in the current
-// folder; its text is word-wrapped into the entry line from column 34 and into further lines
-// from column 3, and handed on as a folded StartLine.
+// folder, or (BuiltInDiz) the program reads the member out of the archive itself, with
+// GETDIZ.BAT as the fallback for ZIP files it cannot read. The text is word-wrapped into the
+// entry line from column 34 and into further lines from column 3, and handed on as a folded
+// StartLine.
 class DizImport {
  public:
   DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
-            CommandRunner& commands, StartReader& reader);
+            CommandRunner& commands, ArchiveReader& archives, StartReader& reader);
 
   void ImportDiz();
-  // Runs GETDIZ.BAT when `path` names an existing ZIP file; `path` becomes the upper-case
-  // name with ".ZIP". Returns whether the command was run.
-  bool GetDiz(std::string& path);
 
   static constexpr const char* CommandFile = "GETDIZ.BAT";
   static constexpr const char* DizFile = "FILE_ID.DIZ";
+  // The most of a FILE_ID.DIZ member that is read out of an archive; the rest is dropped.
+  static constexpr std::size_t MaxDizBytes = std::size_t{1} << 20;
 
  private:
+  enum class Found { None, Zip, SevenZip };
+  // Whether `path` names an existing archive whose type is read; `path` becomes the path under
+  // which the upper-case name with its extension is found.
+  Found FindArchive(std::string& path) const;
+
   const RunSettings& settings_;
   RunState& state_;
   FileSystem& files_;
   CommandRunner& commands_;
+  ArchiveReader& archives_;
   StartReader& reader_;
 };

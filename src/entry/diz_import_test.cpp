@@ -81,11 +81,93 @@ TEST_F(DizImportTest, WithoutDizTextTheEntryKeepsItsOwnDescription) {
   }
 }
 
-TEST_F(DizImportTest, ALeftoverFileIdDizIsTaken) {
-  rig.files.Files["FOO.ZIP"] = "zip";
-  rig.files.Files["FILE_ID.DIZ"] = "Stale text";
-  EXPECT_EQ(RunOn(CrLf({Zip})),
-            CrLf({Rec("FOO.ZIP         1,234  12-01-93  Stale textption", 76, "UNC")}));
+// What the command leaves is read after it ran; when nothing ran, or when FILE_ID.DIZ is a link
+// or a special file, the entry keeps its own description.
+TEST_F(DizImportTest, FileIdDizIsReadOnlyAfterACommandRanAndOnlyAsARegularFile) {
+  struct Case {
+    const char* name;
+    bool command_starts;
+    bool regular;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"a leftover after the command ran", true, true, "Stale textption"},
+      {"no command started", false, true, "Own description"},
+      {"a link or special file", true, false, "Own description"},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    r.files.Files["FOO.ZIP"] = "zip";
+    r.files.Files["FILE_ID.DIZ"] = "Stale text";
+    if (!c.regular) r.files.NotRegular.insert("FILE_ID.DIZ");
+    r.commands.Starts = c.command_starts;
+    r.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH /NEWLEN=76 /STARTUSEDIZ\r\n";
+    r.files.Files["S.DIR"] = CrLf({Zip});
+    ASSERT_EQ(r.Run(""), 0) << c.name;
+    EXPECT_EQ(
+        r.File("MASTER.DIR"),
+        CrLf({Rec(std::string("FOO.ZIP         1,234  12-01-93  ") + c.description, 76, "UNC")}))
+        << c.name;
+  }
+}
+
+// With /BUILTINDIZ the program reads the archive itself; GETDIZ.BAT runs only for a ZIP file
+// the reader cannot read, and a FILE_ID.DIZ lying in the folder is never looked at otherwise.
+TEST_F(DizImportTest, BuiltInReaderAndItsFallback) {
+  using Answer = FakeArchiveReader::Answer;
+  struct Case {
+    const char* name;
+    const char* archive;
+    bool answered;  // else the reader finds the file unreadable
+    Answer answer;
+    const char* description;
+    bool command_runs;
+  };
+  const Case cases[] = {
+      {"taken, bare line feeds made CR LF",
+       "FOO.ZIP",
+       true,
+       {MemberRead::Taken, "Unix\nlines\xff\xffX"},
+       "Unix lines  X",
+       false},
+      {"taken from a 7z archive", "FOO.7Z", true, {MemberRead::Taken, "Seven"}, "Seven", false},
+      {"absent: own description, no fallback",
+       "FOO.ZIP",
+       true,
+       {MemberRead::Absent, ""},
+       "Own",
+       false},
+      {"unreadable ZIP: GETDIZ.BAT decides", "FOO.ZIP", false, {}, "From the command", true},
+      {"unreadable 7z: own description", "FOO.7Z", false, {}, "Own", false},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    r.files.Files[c.archive] = "archive";
+    r.files.Files["FILE_ID.DIZ"] = "Stale text";
+    if (c.answered) r.archives.Answers[c.archive] = c.answer;
+    r.commands.DizFor[c.archive] = "From the command";
+    r.files.Files["TALVEX.CFG"] = "/STARTDIR=S.DIR /BATCH /NEWLEN=76 /STARTUSEDIZ /BUILTINDIZ\r\n";
+    const std::string name = c.archive;
+    r.files.Files["S.DIR"] = CrLf({Rec(name, 16) + "1,234  12-01-93  Own"});
+    ASSERT_EQ(r.Run(""), 0) << c.name;
+    EXPECT_EQ(r.File("MASTER.DIR"),
+              CrLf({Rec(Rec(name, 16) + "1,234  12-01-93  " + c.description, 76, "UNC")}))
+        << c.name;
+    const std::string type = name.find(".7Z") != std::string::npos ? " 7z " : " zip ";
+    EXPECT_EQ(r.archives.Reads, std::vector<std::string>{name + type + "FILE_ID.DIZ 1048576"})
+        << c.name;
+    EXPECT_EQ(r.commands.Runs.size(), c.command_runs ? 1u : 0u) << c.name;
+    EXPECT_EQ(r.File("FILE_ID.DIZ"), c.command_runs ? "From the command" : "Stale text") << c.name;
+  }
+}
+
+TEST_F(DizImportTest, SevenZipFilesAreLookedAtOnlyByTheBuiltInReader) {
+  rig.files.Files["FOO.7Z"] = "7z";
+  rig.commands.DizFor["FOO.7Z"] = "From the command";
+  const std::string entry = "FOO.7Z          1,234  12-01-93  Own";
+  EXPECT_EQ(RunOn(CrLf({entry})), CrLf({Rec(entry, 76, "UNC")}));
+  EXPECT_TRUE(rig.commands.Runs.empty());
+  EXPECT_TRUE(rig.archives.Reads.empty());
 }
 
 TEST_F(DizImportTest, ConvertedLineTakesTheDizText) {

@@ -17,6 +17,8 @@ constexpr int kBlank = ' ';
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
 constexpr char kEndOfText = 26;
+// A blank in code page 437; as itself, two of them would make a FoldMark in the new directory.
+constexpr char kNonBreakingBlank = '\xff';
 
 bool EndsWord(int character) {
   return character == kNoChar || character == kBlank || character == kCarriageReturn ||
@@ -70,6 +72,7 @@ int DizWrapper::NextDizChar() {
     return kNoChar;
   }
   ++buffer_position_;
+  if (character == kNonBreakingBlank) return kBlank;
   return static_cast<unsigned char>(character);
 }
 

@@ -10,7 +10,8 @@
 //
 // The text goes into `first_line` (the entry line as converted or copied) from column 34, then
 // into further records of blanks from column 3; no line is filled past column LineLen - 3, so the
-// category columns keep what they hold. A carriage return or a blank is placed as one blank, a
+// category columns keep what they hold. A byte 255 (the code page's other blank) is read as a
+// blank, so no text can hold a fold mark. A carriage return or a blank is placed as one blank, a
 // line feed places nothing, blanks at the start of a line are dropped, and a word that does not
 // fit moves whole to the next line unless it is longer than a line, in which case it is cut.
 // The text ends at the end of the file, at a byte 26, or at a read failure.

@@ -112,6 +112,11 @@ TEST(WrapDizText, JoiningAndBlanks) {
        "Before\x1A"
        " After\r\nMore",
        Entry(76, "Before")},
+      {"bytes 255 are blanks, so no pair of them makes a fold mark",
+       "X\xff\xff"
+       "FREEMONY.EXE  999,999  01-01-99  F\xff",
+       Entry(76, "X  FREEMONY.EXE  999,999  01-01-99  F")},
+      {"a byte 255 at the line start is dropped like a blank", "\xffWord", Entry(76, "Word")},
       {"a read failure ends the text", "Hello world", Entry(76, "Hello"), 76, Entry(76), 5},
       {"only blanks and line ends give nothing", "  \r\n \n\r\n   ", ""},
       {"an empty file gives nothing", "", ""},
@@ -136,6 +141,8 @@ TEST(WrapDizText, LineBreaks) {
       {"a line feed behind a full line", forty + "\nNext",
        Folded(Entry(76, forty), {Further("Next")})},
       {"blanks behind a full line add no further line", forty + "   \r\n", Entry(76, forty)},
+      {"a byte 255 breaks lines like a blank", std::string(36, 'A') + "\xff" + "Longword",
+       Folded(Entry(76, std::string(36, 'A')), {Further("Longword")})},
   });
 }
 

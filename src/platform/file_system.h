@@ -72,7 +72,12 @@ class FileSystem {
   // that is no regular file (a pipe, a device) is written straight into. A regular file with
   // other hard links is refused (FileError::HardLinked).
   virtual int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
-  // True when a file of that name can be opened for reading.
+  // Opens a file for reading only when it is a regular file under that name itself: a symbolic
+  // link (to anything) or a special file is refused with error 75, and a named pipe never holds
+  // the program up. For files that another program leaves behind.
+  virtual int OpenRegularForReading(const std::string& name,
+                                    std::unique_ptr<ReadableFile>* file) = 0;
+  // True when a regular file of that name (or a link to one) can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
   virtual std::string Locate(const std::string& name) = 0;

@@ -113,6 +113,12 @@ int MemoryFileSystem::CreateReplacing(const std::string& name,
   return 0;
 }
 
+int MemoryFileSystem::OpenRegularForReading(const std::string& name,
+                                            std::unique_ptr<ReadableFile>* file) {
+  if (NotRegular.count(name) != 0) return FileError::PathFileAccess;
+  return OpenForReading(name, file);
+}
+
 bool MemoryFileSystem::Exists(const std::string& name) {
   return Files.count(name) != 0 && OpenErrors.count(name) == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/file_system.h"
@@ -20,12 +21,17 @@ class MemoryFileSystem : public FileSystem {
   // reads), or up to and including the next line feed (so that every line arrives whole and a
   // reader's next read reuses its buffer as soon as a line is taken).
   enum class Reads { FewBytes, WholeLines };
+  // Names that are a symbolic link or a special file: they open and exist as their contents
+  // say, but OpenRegularForReading refuses them.
+  std::set<std::string> NotRegular;
   Reads ReadsGive = Reads::FewBytes;
   // Whether another run seems to hold the folder lock (it is given all the same).
   bool LockBusy = false;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
+  int OpenRegularForReading(const std::string& name,
+                            std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return name; }
   bool Stamp(const std::string& name, FileStamp* stamp) override;

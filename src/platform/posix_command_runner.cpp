@@ -80,10 +80,10 @@ void EndChild(pid_t child) {
 
 }  // namespace
 
-void PosixCommandRunner::Run(const std::string& command_file, const std::string& argument) {
+bool PosixCommandRunner::Run(const std::string& command_file, const std::string& argument) {
   std::string path = files_.Locate(command_file);
   struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   // A bare name would let the shell look for it along PATH, and one starting with "-" would
   // read as an option.
   if (path.find('/') == std::string::npos) path.insert(0, "./");
@@ -101,7 +101,7 @@ void PosixCommandRunner::Run(const std::string& command_file, const std::string&
   pid_t child = 0;
   if (posix_spawn(&child, direct ? path.c_str() : "/bin/sh", settings.Actions(),
                   settings.Attributes(), arguments.data(), environ) != 0) {
-    return;  // an unstartable command runs nothing
+    return false;  // an unstartable command runs nothing
   }
   running_child_.store(child);
   // A signal that came just before the wait began is seen here rather than after the command.
@@ -115,4 +115,5 @@ void PosixCommandRunner::Run(const std::string& command_file, const std::string&
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) end_if_interrupted();
   running_child_.store(0);
+  return true;
 }

@@ -128,9 +128,21 @@ TEST_F(PosixCommandRunnerTest, RunsOnlyAFileOfTheName) {
     }
     const CurrentFolder inside(folder.Path());
     ASSERT_TRUE(inside.Entered());
-    runner_.Run("GETDIZ.BAT", "FILE.ZIP");
+    EXPECT_EQ(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), c.runs);
     EXPECT_EQ(folder.Read("ran"), c.runs ? "ran" : "<missing>");
   }
+}
+
+// The caller must know when nothing ran, or it would take a FILE_ID.DIZ left from before.
+TEST_F(PosixCommandRunnerTest, ReportsWhetherTheCommandStarted) {
+  const CurrentFolder inside(folder_.Path());
+  ASSERT_TRUE(inside.Entered());
+  EXPECT_FALSE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));  // no such file
+  folder_.Write("GETDIZ.BAT", "#!/no/such/interpreter\n");
+  chmod((folder_ / "GETDIZ.BAT").c_str(), 0755);
+  EXPECT_FALSE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));
+  folder_.Write("GETDIZ.BAT", "exit 3\n");  // a failing command did start
+  EXPECT_TRUE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));
 }
 
 // Points standard input, output and error of this process at files for its lifetime.

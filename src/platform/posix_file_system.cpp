@@ -340,15 +340,32 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
   return 0;
 }
 
+int PosixFileSystem::OpenRegularForReading(const std::string& name,
+                                           std::unique_ptr<ReadableFile>* file) {
+  const std::string path = names_.Resolve(name);
+  // O_NONBLOCK: a named pipe without a writer must not hold us at the open; it is refused
+  // below like every other file that is not regular.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return errno == ELOOP ? FileError::PathFileAccess : FileErrorNumber(errno, path);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return FileError::PathFileAccess;
+  }
+  *file = std::make_unique<PosixReadableFile>(fd, path, StampOf(status));
+  return 0;
+}
+
 bool PosixFileSystem::Exists(const std::string& name) {
   const std::string path = names_.Resolve(name);
-  // O_NONBLOCK so that a named pipe without a writer does not hold us here.
+  // Only a regular file is looked at further: opening a device or a named pipe may do
+  // something or wait.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  struct stat status;
-  const bool readable_file = fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   close(fd);
-  return readable_file;
+  return true;
 }
 
 bool PosixFileSystem::Stamp(const std::string& name, FileStamp* stamp) {

@@ -120,6 +120,39 @@ TEST_F(PosixFileSystemTest, ExistsOnlyForReadableFiles) {
   EXPECT_FALSE(fs_.Exists(folder_ / "no-folder\\FILE.TXT"));
 }
 
+// Archives and FILE_ID.DIZ come from uploads and from the user's command: a named pipe must
+// not hold the run, and a link planted by an archive must not lead the program to read
+// another file.
+TEST_F(PosixFileSystemTest, OnlyRegularFilesCountForArchivesAndDescriptions) {
+  folder_.Write("secret", "not for the directory");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink((folder_ / "secret").c_str(), (folder_ / "link").c_str()), 0);
+  ASSERT_EQ(symlink((folder_ / "gone").c_str(), (folder_ / "dangling").c_str()), 0);
+  struct Case {
+    const char* name;
+    bool exists;
+    bool opens_as_regular;
+  };
+  const Case cases[] = {
+      {"secret", true, true},   {"SECRET", true, true},     {"pipe", false, false},
+      {"link", true, false},    {"dangling", false, false}, {"Sub", false, false},
+      {"/dev/null", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name[0] == '/' ? c.name : folder_ / c.name;
+    EXPECT_EQ(fs_.Exists(name), c.exists);
+    std::unique_ptr<ReadableFile> file;
+    const int error = fs_.OpenRegularForReading(name, &file);
+    EXPECT_EQ(error == 0, c.opens_as_regular) << error;
+    if (c.opens_as_regular && file) {
+      char block[64];
+      int read_error = 0;
+      EXPECT_EQ(file->Read(block, sizeof block, &read_error), 21);
+    }
+  }
+}
+
 TEST_F(PosixFileSystemTest, CreateRefusesFoldersAndMissingFolders) {
   struct Case {
     std::string name;

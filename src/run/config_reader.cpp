@@ -95,6 +95,7 @@ void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
   if (Contains(line, "/TARGETSORTEDBYDATE")) s.TargetSortedByDate = true;
   if (Contains(line, "/TARGETSORTEDBYNAME")) s.TargetSortedByDate = false;
   SetFlag(line, "/STARTUSEDIZ", s.StartUseDiz);
+  SetFlag(line, "/BUILTINDIZ", s.BuiltInDiz);
   SetFlag(line, "/NOEXTENDED", s.NoExtended);
   SetNumber(line, "/STARTNAMEAT=", s.StartNameAt);
   SetNumber(line, "/STARTDATEAT=", s.StartDateAt);

@@ -26,7 +26,7 @@ RunDriver::RunDriver(Platform platform)
       writer_(state_, platform.console),
       start_(settings_, state_, platform.console, writer_),
       target_(settings_, state_, platform.console, platform.files, writer_),
-      diz_(settings_, state_, platform.files, platform.commands, start_),
+      diz_(settings_, state_, platform.files, platform.commands, platform.archives, start_),
       assembler_(settings_, state_, platform.console, writer_, start_, diz_),
       start_side_(start_, assembler_),
       merge_(start_side_, target_) {}
@@ -212,6 +212,8 @@ void RunDriver::ShowSummary() {
   row("Extended descriptions in start ",
       s.NoExtended ? "<none>" : (s.ExtendedBeforeName ? "Before name" : "After name"));
   row("Use DIZ for desc ", YesNo(s.StartUseDiz));
+  // Shown only when on, so that a configuration without it shows what it always showed.
+  if (s.BuiltInDiz) row("Built-in DIZ.... ", "Yes");
   row("Adding cat code. ", state_.AddCatOn ? s.AddCat : "<none>");
   row("Adding date .... ", state_.AddDateOn ? s.AddDate : "<none>");
   row("Adding desc .... ", state_.AddDescOn ? s.AddDesc : "<none>");

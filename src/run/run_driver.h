@@ -9,6 +9,7 @@
 #include "merge/dir_writer.h"
 #include "merge/merge.h"
 #include "merge/target_reader.h"
+#include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
@@ -23,6 +24,7 @@ struct Platform {
   Keyboard& keyboard;
   FileSystem& files;
   CommandRunner& commands;
+  ArchiveReader& archives;
   Clock& clock;
 };
 

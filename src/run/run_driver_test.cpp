@@ -63,6 +63,24 @@ TEST_F(RunDriverTest, SummaryShowsEverySettingRow) {
   EXPECT_EQ(rig.File("N.DIR"), CrLf({Rec("\\EKD", 80, "  .")}));
 }
 
+// The row of /BUILTINDIZ stands below "Use DIZ for desc" only when the keyword is given, so
+// that every other configuration shows what it always showed.
+TEST_F(RunDriverTest, SummaryShowsTheBuiltInDizRowOnlyWhenOn) {
+  for (const bool on : {false, true}) {
+    Rig r;
+    r.files.Files["T.CFG"] =
+        CrLf({std::string("/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ") +
+              (on ? " /builtindiz" : "")});
+    r.files.Files["S.DIR"] = "";
+    ASSERT_EQ(r.Run("T.CFG"), 0) << r.err;
+    const std::vector<std::string> lines = TranscriptLines(r.out);
+    const auto row = std::find(lines.begin(), lines.end(), "Use DIZ for desc Yes");
+    ASSERT_NE(row, lines.end());
+    ASSERT_NE(row + 1, lines.end());
+    EXPECT_EQ(row[1], on ? "Built-in DIZ.... Yes" : "Adding cat code. <none>") << on;
+  }
+}
+
 TEST_F(RunDriverTest, CommandLineNamesTheConfigAndGivesOptions) {
   rig.files.Files["MY.CFG"] = "/STARTDIR=S.DIR\r\n";
   rig.files.Files["S.DIR"] = "A\r\n";

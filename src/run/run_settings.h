@@ -28,6 +28,7 @@ struct RunSettings {
   bool ExtendedBeforeName = false;
   bool TargetSortedByDate = true;
   bool StartUseDiz = false;
+  bool BuiltInDiz = false;  // read FILE_ID.DIZ out of the archives in the program itself
   bool NoExtended = false;
   // "," followed by cells of a three-character code and ",", in step with each other.
   std::string OldCatList = ",";

@@ -38,6 +38,9 @@ comments. Keywords may stand anywhere on a line, in any case.
   /TARGETSORTEDBYNAME   merge in name order
   /STARTUSEDIZ          descriptions of ZIP files from their FILE_ID.DIZ, taken
                         out by GETDIZ.BAT
+  /BUILTINDIZ           with /STARTUSEDIZ: read FILE_ID.DIZ (its first 1 MiB)
+                        out of ZIP and 7Z files in the program; GETDIZ.BAT
+                        only for ZIP files the program cannot read
   /ADDDATE=MM-DD-YY     date for every new entry, TODAY for today's  (none)
   /ADDDESC=text         description for every new entry          (none)
   /ADDCAT=XYZ           category code for every new entry        (none; UNC)

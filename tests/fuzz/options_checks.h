@@ -83,7 +83,7 @@ class OptionsModel {
   std::string Title;
   bool Batch = false, Sharing = false, StartIsEkd = false, ConvertFields = false,
        CombineExtended = false, ExtendedBeforeName = false, TargetSortedByDate = true,
-       StartUseDiz = false, NoExtended = false;
+       StartUseDiz = false, BuiltInDiz = false, NoExtended = false;
   std::string OldCatList = ",";
   std::string NewCatList = ",";
   // Numbers in the order NewLen, StartNameAt, StartDateAt, StartSizeAt, StartDescAt; empty
@@ -120,6 +120,7 @@ class OptionsModel {
     if (has(packed, "/TARGETSORTEDBYDATE")) TargetSortedByDate = true;
     if (has(packed, "/TARGETSORTEDBYNAME")) TargetSortedByDate = false;
     if (has(packed, "/STARTUSEDIZ")) StartUseDiz = true;
+    if (has(packed, "/BUILTINDIZ")) BuiltInDiz = true;
     if (has(packed, "/NOEXTENDED")) NoExtended = true;
     const char* number_keywords[5] = {"/NEWLEN=", "/STARTNAMEAT=", "/STARTDATEAT=",
                                       "/STARTSIZEAT=", "/STARTDESCAT="};
@@ -199,6 +200,7 @@ inline std::string CompareWithModel(const RunSettings& s, const OptionsModel& m)
   flag("ExtendedBeforeName", s.ExtendedBeforeName, m.ExtendedBeforeName);
   flag("TargetSortedByDate", s.TargetSortedByDate, m.TargetSortedByDate);
   flag("StartUseDiz", s.StartUseDiz, m.StartUseDiz);
+  flag("BuiltInDiz", s.BuiltInDiz, m.BuiltInDiz);
   flag("NoExtended", s.NoExtended, m.NoExtended);
   const int16_t actual_numbers[5] = {s.NewLen, s.StartNameAt, s.StartDateAt, s.StartSizeAt,
                                      s.StartDescAt};
@@ -289,6 +291,7 @@ inline std::string CheckOptions(std::string_view data) {
                                 {before.ConvertFields, settings.ConvertFields},
                                 {before.CombineExtended, settings.CombineExtended},
                                 {before.StartUseDiz, settings.StartUseDiz},
+                                {before.BuiltInDiz, settings.BuiltInDiz},
                                 {before.NoExtended, settings.NoExtended}};
     for (const auto& pair : stays_on) {
       if (pair[0] && !pair[1]) report += "a flag that only turns on was turned off\n";

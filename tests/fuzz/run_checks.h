@@ -133,9 +133,10 @@ class DizLeavingRunner : public CommandRunner {
  public:
   DizLeavingRunner(MemoryFileSystem& files, std::string diz)
       : files_(files), diz_(std::move(diz)) {}
-  void Run(const std::string&, const std::string& argument) override {
+  bool Run(const std::string&, const std::string& argument) override {
     Arguments.push_back(argument);
     files_.Files["FILE_ID.DIZ"] = diz_;
+    return true;
   }
   std::vector<std::string> Arguments;
 
@@ -374,7 +375,9 @@ inline std::string CheckRun(std::string_view data) {
     Console console(&renderer);
     ScriptedKeyboard keyboard;
     FixedClock clock;
-    RunDriver driver({console, keyboard, files, runner, clock});
+    // Reads no archive, so that /BUILTINDIZ falls back to the command for every ZIP file.
+    FakeArchiveReader archives;
+    RunDriver driver({console, keyboard, files, runner, archives, clock});
     status = driver.Main("RUN.CFG");
     console.Refresh();
   }
@@ -550,11 +553,9 @@ inline std::string CheckRun(std::string_view data) {
       report += std::to_string(lines.size()) + " lines written, expected " +
                 std::to_string(Total(must)) + " to " + std::to_string(most) + "\n";
     }
-    // Two bytes 255 in FILE_ID.DIZ are a fold mark once the text stands in the entry line:
-    // placed from column 34 on, they cut the entry part there, and a category code taken from
-    // its end then reaches columns 31 to 33.
-    const bool diz_marks = input.diz.find(TwoFF) != std::string::npos;
-    if (!s.ConvertFields && !(s.StartIsEkd && diz_marks)) {
+    // Bytes 255 of FILE_ID.DIZ are placed as blanks, so no DIZ text can cut the entry part
+    // with a fold mark.
+    if (!s.ConvertFields) {
       // The DIZ text fills columns 34 on; the copied columns 1 to 33 stay, unless an added
       // date, a folded start line or a taken category code of a short line reaches them, or a
       // byte 255 in column 33 meets one at the start of the DIZ text and the pair is then

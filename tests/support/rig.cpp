@@ -10,7 +10,7 @@ int Rig::Run(const std::string& command_line) {
   auto renderer = std::make_unique<PlainRenderer>(std::make_unique<StringSink>(out),
                                                   std::make_unique<StringSink>(err));
   Console console(renderer.get());
-  RunDriver driver({console, keyboard, files, commands, clock});
+  RunDriver driver({console, keyboard, files, commands, archives, clock});
   int status = driver.Main(command_line);
   console.Finish();
   screen.clear();

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/plain_renderer.h"
+#include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/memory_file_system.h"
@@ -45,14 +46,38 @@ class RecordingCommandRunner : public CommandRunner {
   std::vector<std::pair<std::string, std::string>> Runs;
   // FILE_ID.DIZ contents to leave for an argument.
   std::map<std::string, std::string> DizFor;
-  void Run(const std::string& command_file, const std::string& argument) override {
+  // False: the command file is missing or cannot be started, so nothing runs.
+  bool Starts = true;
+  bool Run(const std::string& command_file, const std::string& argument) override {
+    if (!Starts) return false;
     Runs.emplace_back(command_file, argument);
     auto found = DizFor.find(argument);
     if (found != DizFor.end()) files_.Files["FILE_ID.DIZ"] = found->second;
+    return true;
   }
 
  private:
   MemoryFileSystem& files_;
+};
+
+// Answers for archive paths as a test sets them, and records each look.
+class FakeArchiveReader : public ArchiveReader {
+ public:
+  struct Answer {
+    MemberRead result = MemberRead::Absent;
+    std::string bytes;
+  };
+  std::map<std::string, Answer> Answers;  // by path; any other path is unreadable
+  std::vector<std::string> Reads;         // "path type member limit"
+  MemberRead ReadMember(const std::string& path, ArchiveType type, std::string_view member_name,
+                        std::size_t limit, std::string* bytes) override {
+    Reads.push_back(path + (type == ArchiveType::Zip ? " zip " : " 7z ") +
+                    std::string(member_name) + " " + std::to_string(limit));
+    const auto found = Answers.find(path);
+    if (found == Answers.end()) return MemberRead::Unreadable;
+    *bytes = found->second.bytes.substr(0, limit);
+    return found->second.result;
+  }
 };
 
 // The program on in-memory files, a transcript console and a scripted keyboard.
@@ -68,6 +93,7 @@ class Rig {
   ScriptedKeyboard keyboard;
   FixedClock clock;
   RecordingCommandRunner commands{files};
+  FakeArchiveReader archives;
   std::string out;                  // the transcript's standard output
   std::string err;                  // its standard error
   std::vector<std::string> screen;  // the 25 rows at the end

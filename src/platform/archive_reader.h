@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The archive types whose members the program reads itself.
+enum class ArchiveType { Zip, SevenZip };
+
+// What looking for a member of an archive came to.
+enum class MemberRead {
+  Taken,       // the member's first bytes were handed out
+  Absent,      // the archive reads cleanly and has no such member that is a plain, readable file
+  Unreadable,  // not an archive of the type, damaged, or stored in a way the reader cannot undo
+};
+
+// Reads one member out of an archive file. Member names are only compared, never used as
+// paths: nothing is written anywhere.
+class ArchiveReader {
+ public:
+  virtual ~ArchiveReader() = default;
+  // Looks through the top level of the archive at `path` (a regular file, or a link to one) for
+  // the first member whose name equals `member_name` but for the case of a..z. When that
+  // member is a regular file and not encrypted, puts at most `limit` of its first bytes in
+  // `*bytes`. A member that is a folder, a link or encrypted counts as absent.
+  virtual MemberRead ReadMember(const std::string& path, ArchiveType type,
+                                std::string_view member_name, std::size_t limit,
+                                std::string* bytes) = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/archive_reader.h"
+
+// The archive reader on libarchive. Only the format of the archive type is enabled, so a file
+// of another kind under an archive's name is unreadable rather than read as something else.
+class LibArchiveReader : public ArchiveReader {
+ public:
+  MemberRead ReadMember(const std::string& path, ArchiveType type, std::string_view member_name,
+                        std::size_t limit, std::string* bytes) override;
+};
+
+// The same search in archive bytes held in memory (for the fuzz target and tests).
+MemberRead ReadMemberFromBytes(std::string_view archive, ArchiveType type,
+                               std::string_view member_name, std::size_t limit, std::string* bytes);

@@ -1,0 +1,76 @@
+#pragma once
+
+// Archive bytes of any kind handed to the built-in FILE_ID.DIZ reader as a ZIP file and as a 7z
+// file, and the text it gives handed on to the wrap.
+//
+// Checks, on every input:
+//   - no more than the limit is handed out, and a smaller limit gives a prefix of what a larger
+//     one gives (the reader stops early instead of reading something else);
+//   - reading the same bytes twice gives the same result;
+//   - the wrapped text holds no pair of bytes 255 (no fold mark can come from an archive), and
+//     each further line is a whole record.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "entry/diz_text.h"
+#include "entry/diz_wrap.h"
+#include "platform/libarchive_reader.h"
+#include "platform/memory_file_system.h"
+
+namespace fuzz {
+
+struct ArchiveOutcome {
+  MemberRead result = MemberRead::Unreadable;
+  std::string bytes;
+};
+
+inline ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type,
+                                        std::size_t limit) {
+  ArchiveOutcome outcome;
+  outcome.result = ReadMemberFromBytes(archive, type, "FILE_ID.DIZ", limit, &outcome.bytes);
+  return outcome;
+}
+
+inline std::string CheckArchive(std::string_view archive) {
+  constexpr std::size_t kLarge = std::size_t{1} << 20;
+  constexpr std::size_t kSmall = 100;
+  constexpr int kLineLen = 76;
+  std::string report;
+  for (const ArchiveType type : {ArchiveType::Zip, ArchiveType::SevenZip}) {
+    const std::string name = type == ArchiveType::Zip ? "zip: " : "7z: ";
+    const ArchiveOutcome large = ReadFuzzedArchive(archive, type, kLarge);
+    const ArchiveOutcome again = ReadFuzzedArchive(archive, type, kLarge);
+    if (again.result != large.result || again.bytes != large.bytes) {
+      report += name + "two reads differ\n";
+    }
+    if (large.result != MemberRead::Taken) continue;
+    if (large.bytes.size() > kLarge) report += name + "more than the limit handed out\n";
+    const ArchiveOutcome small = ReadFuzzedArchive(archive, type, kSmall);
+    if (small.result == MemberRead::Taken && small.bytes != large.bytes.substr(0, kSmall)) {
+      report += name + "a smaller limit gives other bytes\n";
+    }
+
+    MemoryFileSystem files;
+    files.Files["FILE_ID.DIZ"] = WithCrLfLineEnds(large.bytes);
+    std::unique_ptr<ReadableFile> diz;
+    files.OpenForReading("FILE_ID.DIZ", &diz);
+    const std::string folded =
+        WrapDizText(*diz, std::string(kLineLen, ' '), kLineLen, "\xff\xff", 23);
+    const std::size_t mark = folded.find("\xff\xff");
+    if (!folded.empty() && mark != kLineLen && mark != std::string::npos) {
+      report += name + "a fold mark inside a record\n";
+    }
+    for (std::size_t at = mark; at != std::string::npos; at = folded.find("\xff\xff", at + 2)) {
+      const std::size_t next = folded.find("\xff\xff", at + 2);
+      const std::size_t piece = (next == std::string::npos ? folded.size() : next) - at - 2;
+      if (piece != kLineLen) report += name + "a further line of another length\n";
+      if (next == std::string::npos) break;
+    }
+  }
+  return report;
+}
+
+}  // namespace fuzz
