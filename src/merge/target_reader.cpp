@@ -36,6 +36,7 @@ void TargetReader::OpenTarget() {
   // Read from the top again, so that a header line is copied like any comment line.
   Close();
   Open();
+  lines_read_ = 0;
 }
 
 void TargetReader::NextTargetEntry() {
@@ -44,7 +45,10 @@ void TargetReader::NextTargetEntry() {
       TargetEntryLine.swap(TargetPendingLine);
       TargetPendingLine.clear();
       TargetLine = TargetEntryLine;
-    } else if (!ReadLine(TargetLine)) {
+      TargetLineNumber = pending_line_number_;
+    } else if (ReadLine(TargetLine)) {
+      TargetLineNumber = lines_read_;
+    } else {
       TargetLine = {};
       TargetKey = state_.HighKey;
       exhausted_ = true;
@@ -77,6 +81,7 @@ void TargetReader::NextTargetEntry() {
           if (!ReadLine(line)) break;
         }
         TargetPendingLine.assign(line);
+        pending_line_number_ = lines_read_;
       }
     }
     if (settings_.TargetSortedByDate) {
@@ -85,6 +90,7 @@ void TargetReader::NextTargetEntry() {
       TargetNameKey(TargetLine, TargetKey);
     }
     TargetKey.FitTo(static_cast<std::size_t>(state_.KeyLen));
+    if (state_.Watcher) state_.Watcher->TargetEntry(TargetLineNumber, TargetLine, TargetKey);
     console_.Show(state_.TargetKeyPos, TargetKey.View());
     return;
   }

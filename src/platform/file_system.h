@@ -48,4 +48,10 @@ class FileSystem {
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
   virtual std::string Locate(const std::string& name) = 0;
+  // Opens a file for adding lines at its end, creating it when missing; nothing already in it
+  // is ever changed. Commit and Discard both just close it: what was written stays.
+  virtual int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
+  // The error number that creating or appending to a file of that name would give now (0 when
+  // it would succeed), found without creating or changing anything.
+  virtual int CheckWritable(const std::string& name) = 0;
 };

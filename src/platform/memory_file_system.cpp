@@ -75,6 +75,28 @@ class MemoryWritableFile : public WritableFile {
   std::string contents_;
 };
 
+// Adds straight to the file map: what is written stays whatever happens to the file.
+class MemoryAppendFile : public WritableFile {
+ public:
+  MemoryAppendFile(std::string& contents, std::size_t fails_after)
+      : contents_(contents), fails_after_(fails_after) {}
+
+  bool Write(const char* data, std::size_t size, int* error) override {
+    if (size > fails_after_ - std::min(fails_after_, contents_.size())) {
+      *error = FileError::DiskFull;
+      return false;
+    }
+    contents_.append(data, size);
+    return true;
+  }
+  bool Commit(int*) override { return true; }
+  void Discard() override {}
+
+ private:
+  std::string& contents_;
+  std::size_t fails_after_;
+};
+
 template <typename Value>
 std::size_t LimitFor(const std::map<std::string, Value>& limits, const std::string& name) {
   const auto found = limits.find(name);
@@ -101,4 +123,15 @@ int MemoryFileSystem::CreateReplacing(const std::string& name,
 
 bool MemoryFileSystem::Exists(const std::string& name) {
   return Files.count(name) != 0 && OpenErrors.count(name) == 0;
+}
+
+int MemoryFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
+  *file = std::make_unique<MemoryAppendFile>(Files[name], LimitFor(WriteFailsAfter, name));
+  return 0;
+}
+
+int MemoryFileSystem::CheckWritable(const std::string& name) {
+  const auto error = OpenErrors.find(name);
+  return error == OpenErrors.end() ? 0 : error->second;
 }

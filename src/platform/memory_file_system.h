@@ -26,4 +26,6 @@ class MemoryFileSystem : public FileSystem {
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return name; }
+  int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
+  int CheckWritable(const std::string& name) override;
 };

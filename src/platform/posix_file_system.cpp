@@ -174,6 +174,46 @@ class PosixWritableFile : public WritableFile {
   std::unique_ptr<WriteBehind> behind_;
 };
 
+// Adds to the end of a file opened with O_APPEND; every write lands at the end even when
+// another program appends meanwhile.
+class PosixAppendFile : public WritableFile {
+ public:
+  PosixAppendFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixAppendFile() override { Discard(); }
+  PosixAppendFile(const PosixAppendFile&) = delete;
+  PosixAppendFile& operator=(const PosixAppendFile&) = delete;
+
+  bool Write(const char* data, std::size_t size, int* error) override {
+    while (size > 0) {
+      const ssize_t count = write(fd_, data, size);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        *error = count < 0 ? FileErrorNumber(errno, path_) : FileError::DiskFull;
+        return false;
+      }
+      data += count;
+      size -= static_cast<std::size_t>(count);
+    }
+    return true;
+  }
+  bool Commit(int* error) override {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && close(fd) != 0 && errno != EINTR) {
+      *error = FileErrorNumber(errno, path_);
+      return false;
+    }
+    return true;
+  }
+  void Discard() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
 mode_t NewFileMode() {
   // umask can only be read by setting it.
   const mode_t mask = umask(0);
@@ -267,4 +307,38 @@ bool PosixFileSystem::Exists(const std::string& name) {
   const bool readable_file = fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   close(fd);
   return readable_file;
+}
+
+int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  const std::string path = ResolveName(name);
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(fd);
+    return FileError::PathFileAccess;
+  }
+  *file = std::make_unique<PosixAppendFile>(fd, path);
+  return 0;
+}
+
+int PosixFileSystem::CheckWritable(const std::string& name) {
+  const std::string path = ResolveName(name);
+  const std::string::size_type slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return FileError::PathFileAccess;
+    if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
+    return 0;
+  }
+  // A new file needs a folder that exists and may be written; the error names the file, so
+  // that a missing folder gives its own number.
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileErrorNumber(errno, path)
+                                               : FileErrorNumber(errno, folder);
+  }
+  return 0;
 }

@@ -19,6 +19,8 @@ class PosixFileSystem : public FileSystem {
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return ResolveName(name); }
+  int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
+  int CheckWritable(const std::string& name) override;
 
  private:
   bool write_behind_;

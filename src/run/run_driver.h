@@ -13,6 +13,7 @@
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "run/config_reader.h"
+#include "run/run_report.h"
 #include "run/run_settings.h"
 #include "run/run_state.h"
 #include "start/start_reader.h"
@@ -73,6 +74,9 @@ class RunDriver {
   void EndRun();
   int AbortReport(std::initializer_list<std::string> lines, int status);
   void CloseRunFiles();
+  // Appends the run's report block, saying how the run `ending`, and closes the report.
+  // Returns the error number of a failed write, or 0.
+  int FinishReport(const std::string& ending);
 
   Platform platform_;
   Console& console_;
@@ -86,6 +90,7 @@ class RunDriver {
   EntryAssembler assembler_;
   StartSide start_side_;
   Merge merge_;
+  RunReport report_;
   std::string config_name_;
   int value_column_ = 1;  // where the summary's three path values end
 };
