@@ -8,6 +8,8 @@
 #include "platform/interrupts.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
+#include "console/byte_sink.h"
+#include "run/config_check.h"
 #include "run/run_driver.h"
 #include "run/usage.h"
 
@@ -16,6 +18,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
     command_line += argv[i];
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--check") {
+    // The words behind --check are a run's command line.
+    std::string rest;
+    for (int i = 2; i < argc; ++i) rest += (i > 2 ? " " : "") + std::string(argv[i]);
+    PosixFileSystem files;
+    SystemClock clock;
+    FdSink out(1);
+    return ConfigCheck(files, clock, out).Main(rest);
   }
   if (argc == 2) {
     std::string word = argv[1];

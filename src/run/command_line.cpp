@@ -16,6 +16,7 @@ CommandLine ReadCommandLine(const std::string& command_line, FileSystem& files) 
   }
   result.ConfigName = word;
   result.Options = command;
+  result.ConfigWordLength = word.size();
   if (word.empty()) {
     result.ConfigName = DefaultConfigName;
   } else if (word[0] == '/') {
@@ -25,6 +26,7 @@ CommandLine ReadCommandLine(const std::string& command_line, FileSystem& files) 
     } else {
       result.ConfigName = DefaultConfigName;
     }
+    result.ConfigWordLength = 0;
   }
   return result;
 }

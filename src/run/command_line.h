@@ -10,6 +10,9 @@ struct CommandLine {
   // The option text, upper-cased and ended by a blank, applied as an option line before the
   // configuration file's first run.
   std::string Options;
+  // The bytes at the start of Options that are the configuration name (a name without "/"
+  // is applied as options too, where it can do nothing).
+  std::size_t ConfigWordLength = 0;
 };
 
 constexpr const char* DefaultConfigName = "TALVEX.CFG";
