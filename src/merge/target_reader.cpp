@@ -90,7 +90,6 @@ void TargetReader::NextTargetEntry() {
       TargetNameKey(TargetLine, TargetKey);
     }
     TargetKey.FitTo(static_cast<std::size_t>(state_.KeyLen));
-    if (state_.Watcher) state_.Watcher->TargetEntry(TargetLineNumber, TargetLine, TargetKey);
     console_.Show(state_.TargetKeyPos, TargetKey.View());
     return;
   }
@@ -111,6 +110,10 @@ void TargetReader::WriteTargetLine(std::string_view line) {
 }
 
 void TargetReader::EmitTargetEntry() {
+  // Heard as it is written, after the start entries that the merge puts before it.
+  if (state_.Watcher && KindOf(TargetLine) == LineKind::Entry) {
+    state_.Watcher->TargetEntry(TargetLineNumber, TargetLine, TargetKey);
+  }
   if (settings_.TargetSortedByDate) EmitTargetExt();
   WriteTargetLine(TargetLine);
   if (!settings_.TargetSortedByDate) EmitTargetExt();

@@ -33,7 +33,7 @@ class RunWatcher {
   // The entry line written for the start entry last heard of.
   virtual void StartWritten(std::string_view record) = 0;
   virtual void DizImported(DizOutcome outcome) = 0;
-  // A target entry line (not a comment line), with its line number and key.
+  // A target entry line (not a comment line) as it is written, with its line number and key.
   virtual void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) = 0;
   // Every line that reaches the new directory, without its line end.
   virtual void LineWritten(std::string_view record) = 0;
