@@ -116,6 +116,8 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
   if (!before.empty()) {
     findings.push_back("text without a keyword is ignored: " + Shown(before));
   }
+  // A keyword given no value right before the word: a path such as /srv/up.lst was meant.
+  bool after_empty_value = false;
   while (at != std::string::npos) {
     const std::size_t next = packed.find('/', at + 1);
     std::string_view segment = std::string_view(packed).substr(at, next - at);
@@ -124,9 +126,12 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
     const std::size_t equals = segment.find('=');
     const std::string_view word =
         equals == std::string_view::npos ? segment : segment.substr(0, equals + 1);
+    const bool follows_empty_value = after_empty_value;
+    after_empty_value = segment.back() == '=';
     if (IsKeyword(word)) continue;
     findings.push_back(Shown(word) + " is no keyword (nearest: " +
-                       std::string(NearestKeyword(word)) + ")");
+                       std::string(NearestKeyword(word)) + ")" +
+                       (follows_empty_value ? "; a value ends at the next \"/\"" : ""));
   }
 
   if (Contains(packed, "/RUN") && !packed.starts_with("/RUN")) {
