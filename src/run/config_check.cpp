@@ -11,6 +11,7 @@
 #include "platform/line_reader.h"
 #include "run/command_line.h"
 #include "run/option_lint.h"
+#include "run/run_report.h"
 #include "run/text_fields.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
@@ -146,7 +147,10 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     Finding(here, "/NEWLEN=" + Number(s.NewLen) + " is below 76: the run stops (status 2)");
   }
   if (!s.Report.empty()) {
-    if (int error = files_.CheckWritable(s.Report)) {
+    if (const char* clash = ReportClash(s, config_name_, files_)) {
+      Finding(here, "report file " + s.Report + " is the " + clash +
+                        " file: the run refuses it (status 1)");
+    } else if (int error = files_.CheckWritable(s.Report)) {
       Finding(here, "report file " + s.Report + " cannot be opened: error " + Number(error));
     }
   }

@@ -76,6 +76,8 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
       {"report's folder missing", CrLf({Clean, "/REPORT=LOGS\\R.TXT", "/RUN"}), {},
        {"T.CFG:3: run 1: report file LOGS\\R.TXT cannot be opened: error 76"}, "T.CFG",
        {{"LOGS\\R.TXT", 76}}},
+      {"report is the start directory", CrLf({Clean, "/REPORT=UP.LST", "/RUN"}), {},
+       {"T.CFG:3: run 1: report file UP.LST is the StartDir file: the run refuses it (status 1)"}},
       {"newlen below 76", CrLf({Clean, "/NEWLEN=60", "/RUN"}), {},
        {"T.CFG:3: run 1: /NEWLEN=60 is below 76: the run stops (status 2)"}},
       {"settings carry over to the next run",

@@ -4,6 +4,7 @@
 
 #include "entry/diz_import.h"
 #include "merge/ekd_layout.h"
+#include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 #include "run/text_fields.h"
 #include "start/entry_fault.h"
@@ -39,6 +40,19 @@ std::string QuotedField(std::string_view field) {
   return quoted + '"';
 }
 
+const char* ReportClash(const RunSettings& settings, const std::string& config_name,
+                        FileSystem& files) {
+  const std::string report = files.Locate(settings.Report);
+  const std::pair<const char*, const std::string*> names[] = {{"Config", &config_name},
+                                                              {"StartDir", &settings.StartDir},
+                                                              {"MergeTo", &settings.MergeTo},
+                                                              {"NewDir", &settings.NewDir}};
+  for (const auto& [kind, name] : names) {
+    if (!name->empty() && files.Locate(*name) == report) return kind;
+  }
+  return nullptr;
+}
+
 RunReport::RunReport(const RunSettings& settings, const RunState& state, FileSystem& files,
                      Clock& clock)
     : settings_(&settings), state_(&state), files_(&files), clock_(&clock) {}
@@ -47,6 +61,10 @@ void RunReport::Begin(const std::string& config_name, int run_number) {
   Close();
   *this = RunReport(*settings_, *state_, *files_, *clock_);
   if (settings_->Report.empty()) return;
+  if (const char* clash = ReportClash(*settings_, config_name, *files_)) {
+    throw FileFailure{FileError::PathFileAccess,
+                      std::string("Report file is the ") + clash + " file: ", settings_->Report};
+  }
   if (int error = files_->OpenForAppend(settings_->Report, &file_)) {
     file_.reset();
     throw FileFailure{error, "Unable to open Report file ", settings_->Report};

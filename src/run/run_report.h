@@ -115,6 +115,12 @@ class RunReport : public RunWatcher {
   std::vector<std::string> merged_twice_listed_;
 };
 
+// The run's file that the report file would be ("Config", "StartDir", "MergeTo" or "NewDir"),
+// or null when it is none of them. Appending to one of those would put report lines into a
+// directory or the configuration that later runs read.
+const char* ReportClash(const RunSettings& settings, const std::string& config_name,
+                        FileSystem& files);
+
 // A name or other field for a report line: trailing blanks removed, control bytes shown as
 // "?", in double quotes.
 std::string QuotedField(std::string_view field);

@@ -253,6 +253,27 @@ TEST_F(RunReportTest, AReportThatCannotBeOpenedStopsTheRunBeforeAnythingIsWritte
   EXPECT_EQ(rig.File("MASTER.DIR"), "the earlier directory\r\n");
 }
 
+TEST_F(RunReportTest, AReportNamingAFileOfTheRunIsRefused) {
+  // Report lines appended to a directory or the configuration would be read by later runs.
+  const std::pair<const char*, const char*> cases[] = {
+      {"T.CFG", "Config"}, {"UP.LST", "StartDir"}, {"M.DIR", "MergeTo"}, {"N.DIR", "NewDir"}};
+  for (const auto& [report, kind] : cases) {
+    Rig each;
+    const std::string config =
+        CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH /REPORT=" +
+                  std::string(report),
+              "/RUN"});
+    each.files.Files = {{"T.CFG", config},
+                        {"UP.LST", CrLf({Entry("A.ZIP", "1", "01-20-93")})},
+                        {"M.DIR", CrLf({Header})}};
+    const auto before = each.files.Files;
+    EXPECT_EQ(each.Run("T.CFG"), 1) << report;
+    EXPECT_EQ(each.err, std::string("Error 75 \nReport file is the ") + kind + " file: " + report +
+                            "\nAborting...\n");
+    EXPECT_EQ(each.files.Files, before) << report;
+  }
+}
+
 TEST_F(RunReportTest, AReportThatCannotBeWrittenKeepsTheEarlierDirectory) {
   rig.files.Files["T.CFG"] = CrLf({"/NEWLEN=76 /BATCH /REPORT=R.TXT", "/RUN"});
   rig.files.Files["CDMASTER.DIR"] = CrLf({Entry("A.ZIP", "1", "01-20-93")});
