@@ -104,7 +104,7 @@ TEST(CheckTest, StatusTellsWhetherAnythingWasFound) {
   EXPECT_EQ(RunTalvex(folder, {"--check", "none.cfg"}).status, 4);
 }
 
-TEST(CommandLineTest, AnAbsolutePathNamesTheConfiguration) {
+TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   ScratchFolder folder;
   WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
   WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /NEWDIR=WRONG.DIR\r\n");
@@ -119,7 +119,7 @@ TEST(CommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   EXPECT_EQ(ran.out.find("(run batch)"), std::string::npos) << ran.out;
 }
 
-TEST(CommandLineTest, AFirstWordThatIsAnOptionStillMeansTheDefaultConfiguration) {
+TEST(ProgramCommandLineTest, AFirstWordThatIsAnOptionStillMeansTheDefaultConfiguration) {
   ScratchFolder folder;
   WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
   WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76\r\n");
