@@ -158,17 +158,22 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   // The target first: its header sets the run's order, as the run reads it.
   target_line_length_ = 0;
   target_has_header_ = false;
+  bool target_read = true;  // the target's first line (none without a target) is known
   if (!s.MergeTo.empty()) {
     std::unique_ptr<LineReader> target;
+    std::string first;
     if (int error = OpenCapped(files_, s.MergeTo, "Unable to read MergeTo file ", &target)) {
       Finding(here, "target " + s.MergeTo + " cannot be opened: error " + Number(error));
+      target_read = false;
     } else {
-      std::string first;
       try {
         target->ReadLine(first);
       } catch (const FileFailure& failure) {
         Finding(here, "target " + s.MergeTo + " cannot be read: error " + Number(failure.Number));
+        target_read = false;
       }
+    }
+    if (target_read) {
       target_has_header_ = first.starts_with(Ekd::HeaderMark);
       s.TargetSortedByDate =
           !target_has_header_ || first.find(Ekd::NameOrderMark) == std::string::npos;
@@ -189,7 +194,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   }
   int line_length = target_line_length_;
   if (s.NewLen >= Ekd::MinLineLen) line_length = s.NewLen;
-  if (line_length == 0 && !(s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen)) {
+  if (line_length == 0 && target_read && !(s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen)) {
     Finding(here, s.MergeTo.empty()
                       ? "no target and no /NEWLEN=: record length unknown, the run stops "
                         "(status 2)"

@@ -44,6 +44,7 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
     std::vector<std::string> findings;
     std::string command_line = "T.CFG";
     std::map<std::string, int> open_errors = {};
+    std::map<std::string, std::size_t> read_fails_after = {};
   };
   const Case cases[] = {
       {"clean", CrLf({Clean, "/RUN"}), {}, {}},
@@ -68,11 +69,16 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
       {"no /RUN", CrLf({Clean}), {}, {"T.CFG: no /RUN line: the whole file is one run"}},
       {"start missing", CrLf({Clean, "/STARTDIR=NONE.LST", "/RUN"}), {},
        {"T.CFG:3: run 1: start directory NONE.LST cannot be opened: error 53"}},
-      {"target missing", CrLf({Clean, "/MERGETO=NONE.DIR /NEWLEN=80", "/RUN"}), {},
+      {"target missing", CrLf({Clean, "/MERGETO=NONE.DIR", "/RUN"}), {},
        {"T.CFG:3: run 1: target NONE.DIR cannot be opened: error 53"}},
       {"new directory's folder missing", CrLf({Clean, "/NEWDIR=OUT\\N.DIR", "/RUN"}), {},
        {"T.CFG:3: run 1: new directory OUT\\N.DIR cannot be created: error 76"}, "T.CFG",
        {{"OUT\\N.DIR", 76}}},
+      {"start unreadable", CrLf({Clean, "/RUN"}), {},
+       {"T.CFG:2: run 1: start directory UP.LST cannot be read: error 57"}, "T.CFG", {},
+       {{"UP.LST", 3}}},
+      {"target unreadable", CrLf({Clean, "/RUN"}), {},
+       {"T.CFG:2: run 1: target M.DIR cannot be read: error 57"}, "T.CFG", {}, {{"M.DIR", 3}}},
       {"report's folder missing", CrLf({Clean, "/REPORT=LOGS\\R.TXT", "/RUN"}), {},
        {"T.CFG:3: run 1: report file LOGS\\R.TXT cannot be opened: error 76"}, "T.CFG",
        {{"LOGS\\R.TXT", 76}}},
@@ -127,6 +133,7 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
                    {"M.DIR", CrLf({Header, Target})}};
     for (const auto& [name, text] : c.files) files.Files[name] = text;
     files.OpenErrors = c.open_errors;
+    files.ReadFailsAfter = c.read_fails_after;
     const auto before = files.Files;
     const Checked checked = Check(files, c.command_line);
     EXPECT_EQ(checked.findings, c.findings) << c.name;
