@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/byte_sink.h"
 #include "console/console.h"
 #include "console/renderer_choice.h"
 #include "console/stdin_keyboard.h"
@@ -8,7 +9,6 @@
 #include "platform/interrupts.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
-#include "console/byte_sink.h"
 #include "run/config_check.h"
 #include "run/run_driver.h"
 #include "run/usage.h"

@@ -199,10 +199,10 @@ TEST(ReportTest, AnInterruptedRunAppendsItsBlock) {
   EXPECT_EQ(WaitChild(program), 130);
   close(feed);
   const std::string report = WithoutStamps(ReadFile(folder / "R.TXT"));
-  EXPECT_TRUE(report.starts_with(
-      "last night's block\r\n"
-      "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended by signal 2 (status 130)\r\n"
-      "  start S.DIR: "))
+  EXPECT_TRUE(
+      report.starts_with("last night's block\r\n"
+                         "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended by signal 2 (status 130)\r\n"
+                         "  start S.DIR: "))
       << report;
 }
 

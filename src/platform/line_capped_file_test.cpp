@@ -29,8 +29,7 @@ struct Capped {
 };
 
 TEST(LineCappedFileTest, CutsLongLinesAndCountsThem) {
-  Capped file("short\r\n" + std::string(20, 'x') + "\r\nok\n" + std::string(9, 'y') + "\r\nend",
-              8);
+  Capped file("short\r\n" + std::string(20, 'x') + "\r\nok\n" + std::string(9, 'y') + "\r\nend", 8);
   const std::vector<std::string> expected = {"short", "xxxxxxxx", "ok", "yyyyyyyy", "end"};
   EXPECT_EQ(file.Lines(), expected);
   EXPECT_EQ(file.capped->CutLines(), 2);

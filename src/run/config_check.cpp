@@ -99,8 +99,8 @@ int ConfigCheck::Main(const std::string& command_line) {
 
   std::unique_ptr<LineReader> reader;
   LineCappedFile* capped = nullptr;
-  if (int error = OpenCapped(files_, config_name_, "Unable to read Config file ", &reader,
-                             &capped)) {
+  if (int error =
+          OpenCapped(files_, config_name_, "Unable to read Config file ", &reader, &capped)) {
     Print("Missing Config File " + config_name_ + " (error " + Number(error) + ")");
     return 4;
   }
@@ -118,10 +118,10 @@ int ConfigCheck::Main(const std::string& command_line) {
       }
     } while (config.HasDataLeft());
   } catch (const FileFailure& failure) {
-    Finding(config_name_ + ": ", "error " + Number(failure.Number) + ": " + failure.Message +
-                                     failure.Name);
-    Print(config_name_ + ": " + Number(config.RunNumber) + " runs checked, " +
-          Number(findings_) + " findings");
+    Finding(config_name_ + ": ",
+            "error " + Number(failure.Number) + ": " + failure.Message + failure.Name);
+    Print(config_name_ + ": " + Number(config.RunNumber) + " runs checked, " + Number(findings_) +
+          " findings");
     return 1;
   }
   if (config.RunNumber == 1 && !config.EndedByRunLine) {
@@ -133,8 +133,8 @@ int ConfigCheck::Main(const std::string& command_line) {
                 Number(static_cast<long long>(LineCap)) + " bytes, from this one on: checked " +
                 "up to there only");
   }
-  Print(config_name_ + ": " + Number(config.RunNumber) + " runs checked, " +
-        Number(findings_) + " findings");
+  Print(config_name_ + ": " + Number(config.RunNumber) + " runs checked, " + Number(findings_) +
+        " findings");
   return findings_ > 0 ? 5 : 0;
 }
 
@@ -179,8 +179,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
           !target_has_header_ || first.find(Ekd::NameOrderMark) == std::string::npos;
       target_line_length_ = static_cast<int>(std::min<std::size_t>(first.size(), 1 << 30));
       if (target_line_length_ >= 1 && target_line_length_ < Ekd::MinLineLen) {
-        Finding(here, "target " + s.MergeTo + ": first line is " +
-                          Number(target_line_length_) +
+        Finding(here, "target " + s.MergeTo + ": first line is " + Number(target_line_length_) +
                           " characters, at least 76 are needed: the run stops (status 2)");
       } else if (target_line_length_ > 32767) {
         Finding(here, "target " + s.MergeTo +
@@ -209,8 +208,9 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     s.ConvertFields = true;
   }
   if (NoDizCommand(s, files_)) {
-    Finding(here, "/STARTUSEDIZ without GETDIZ.BAT in the current folder: no description is "
-                  "taken from the archives");
+    Finding(here,
+            "/STARTUSEDIZ without GETDIZ.BAT in the current folder: no description is "
+            "taken from the archives");
   }
   if (s.ConvertFields) CheckColumns(here);
 
@@ -280,9 +280,9 @@ long long ConfigCheck::SampleStart(const std::string& where) {
       bool entry_valid = true;
       ConvertOrCopy(line, s.ConvertFields, s, record, entry_valid);
       if (fault == EntryFault::None && !entry_valid) fault = ConversionFault(line, s);
-      const std::string date =
-          s.AddDate.empty() ? record.substr(Ekd::DateColumn - 1, Ekd::DateLength)
-                            : s.AddDate.substr(0, Ekd::DateLength);
+      const std::string date = s.AddDate.empty()
+                                   ? record.substr(Ekd::DateColumn - 1, Ekd::DateLength)
+                                   : s.AddDate.substr(0, Ekd::DateLength);
       std::string verdict = "valid";
       if (fault != EntryFault::None) {
         verdict = std::string("left out: ") + FaultText(fault);
@@ -297,8 +297,8 @@ long long ConfigCheck::SampleStart(const std::string& where) {
             Quoted(date) + ": " + verdict);
     }
   } catch (const FileFailure& failure) {
-    Finding(where, "start directory " + s.StartDir + " cannot be read: error " +
-                       Number(failure.Number));
+    Finding(where,
+            "start directory " + s.StartDir + " cannot be read: error " + Number(failure.Number));
   }
   if (sampled > 0 && valid == 0) {
     Finding(where, "no sampled entry of " + s.StartDir +

@@ -48,89 +48,142 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
   };
   const Case cases[] = {
       {"clean", CrLf({Clean, "/RUN"}), {}, {}},
-      {"unknown keyword", CrLf({Clean, "/STARTDATAT=25", "/RUN"}), {},
+      {"unknown keyword",
+       CrLf({Clean, "/STARTDATAT=25", "/RUN"}),
+       {},
        {"T.CFG:2: /STARTDATAT= is no keyword (nearest: /STARTDATEAT=)"}},
-      {"misspelt /RUN", CrLf({Clean, "/RNU"}), {},
+      {"misspelt /RUN",
+       CrLf({Clean, "/RNU"}),
+       {},
        {"T.CFG:2: /RNU is no keyword (nearest: /RUN)",
         "T.CFG: no /RUN line: the whole file is one run"}},
-      {"title not at the start", CrLf({Clean + " /TITLE=Nightly", "/RUN"}), {},
+      {"title not at the start",
+       CrLf({Clean + " /TITLE=Nightly", "/RUN"}),
+       {},
        {"T.CFG:1: /TITLE= not at the start of its line: its value is taken from column 8 of the "
         "line"}},
-      {"header followed by a keyword", CrLf({"/HEADER=\\EKD Files /NEWDIR=N.DIR", Clean, "/RUN"}),
+      {"header followed by a keyword",
+       CrLf({"/HEADER=\\EKD Files /NEWDIR=N.DIR", Clean, "/RUN"}),
        {},
        {"T.CFG:1: /HEADER= followed by /NEWDIR= on the same line: the value of /HEADER= is the "
         "rest of the line, and /NEWDIR= applies as well"}},
-      {"empty line after the last /RUN", CrLf({Clean, "/RUN", ""}), {},
+      {"empty line after the last /RUN",
+       CrLf({Clean, "/RUN", ""}),
+       {},
        {"T.CFG:3: line after the last /RUN: one more run follows with the settings carried over, "
         "which merges the same start directory again (end the file with /RUN)"}},
-      {"comment after the last /RUN", CrLf({Clean, "/RUN", "* done", "* really"}), {},
+      {"comment after the last /RUN",
+       CrLf({Clean, "/RUN", "* done", "* really"}),
+       {},
        {"T.CFG:3: line after the last /RUN: one more run follows with the settings carried over, "
         "which merges the same start directory again (end the file with /RUN)"}},
       {"no /RUN", CrLf({Clean}), {}, {"T.CFG: no /RUN line: the whole file is one run"}},
-      {"start missing", CrLf({Clean, "/STARTDIR=NONE.LST", "/RUN"}), {},
+      {"start missing",
+       CrLf({Clean, "/STARTDIR=NONE.LST", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: start directory NONE.LST cannot be opened: error 53"}},
-      {"target missing", CrLf({Clean, "/MERGETO=NONE.DIR", "/RUN"}), {},
+      {"target missing",
+       CrLf({Clean, "/MERGETO=NONE.DIR", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: target NONE.DIR cannot be opened: error 53"}},
-      {"new directory's folder missing", CrLf({Clean, "/NEWDIR=OUT\\N.DIR", "/RUN"}), {},
-       {"T.CFG:3: run 1: new directory OUT\\N.DIR cannot be created: error 76"}, "T.CFG",
+      {"new directory's folder missing",
+       CrLf({Clean, "/NEWDIR=OUT\\N.DIR", "/RUN"}),
+       {},
+       {"T.CFG:3: run 1: new directory OUT\\N.DIR cannot be created: error 76"},
+       "T.CFG",
        {{"OUT\\N.DIR", 76}}},
-      {"start unreadable", CrLf({Clean, "/RUN"}), {},
-       {"T.CFG:2: run 1: start directory UP.LST cannot be read: error 57"}, "T.CFG", {},
+      {"start unreadable",
+       CrLf({Clean, "/RUN"}),
+       {},
+       {"T.CFG:2: run 1: start directory UP.LST cannot be read: error 57"},
+       "T.CFG",
+       {},
        {{"UP.LST", 3}}},
-      {"target unreadable", CrLf({Clean, "/RUN"}), {},
-       {"T.CFG:2: run 1: target M.DIR cannot be read: error 57"}, "T.CFG", {}, {{"M.DIR", 3}}},
-      {"report's folder missing", CrLf({Clean, "/REPORT=LOGS\\R.TXT", "/RUN"}), {},
-       {"T.CFG:3: run 1: report file LOGS\\R.TXT cannot be opened: error 76"}, "T.CFG",
+      {"target unreadable",
+       CrLf({Clean, "/RUN"}),
+       {},
+       {"T.CFG:2: run 1: target M.DIR cannot be read: error 57"},
+       "T.CFG",
+       {},
+       {{"M.DIR", 3}}},
+      {"report's folder missing",
+       CrLf({Clean, "/REPORT=LOGS\\R.TXT", "/RUN"}),
+       {},
+       {"T.CFG:3: run 1: report file LOGS\\R.TXT cannot be opened: error 76"},
+       "T.CFG",
        {{"LOGS\\R.TXT", 76}}},
-      {"report is the start directory", CrLf({Clean, "/REPORT=UP.LST", "/RUN"}), {},
+      {"report is the start directory",
+       CrLf({Clean, "/REPORT=UP.LST", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: report file UP.LST is the StartDir file: the run refuses it (status 1)"}},
-      {"newlen below 76", CrLf({Clean, "/NEWLEN=60", "/RUN"}), {},
+      {"newlen below 76",
+       CrLf({Clean, "/NEWLEN=60", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: /NEWLEN=60 is below 76: the run stops (status 2)"}},
       {"settings carry over to the next run",
-       CrLf({Clean, "/NEWLEN=60", "/RUN", "/NEWDIR=TWO.DIR", "/RUN"}), {},
+       CrLf({Clean, "/NEWLEN=60", "/RUN", "/NEWDIR=TWO.DIR", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: /NEWLEN=60 is below 76: the run stops (status 2)",
         "T.CFG:5: run 2: /NEWLEN=60 is below 76: the run stops (status 2)"}},
-      {"short target line", CrLf({Clean, "/RUN"}),
+      {"short target line",
+       CrLf({Clean, "/RUN"}),
        {{"M.DIR", CrLf({Rec("\\EKD Utilities", 60)})}},
        {"T.CFG:2: run 1: target M.DIR: first line is 60 characters, at least 76 are needed: the "
         "run stops (status 2)"}},
-      {"no record length", CrLf({"/STARTDIR=UP.LST /NEWDIR=N.DIR /BATCH", "/RUN"}), {},
+      {"no record length",
+       CrLf({"/STARTDIR=UP.LST /NEWDIR=N.DIR /BATCH", "/RUN"}),
+       {},
        {"T.CFG:2: run 1: no target and no /NEWLEN=: record length unknown, the run stops "
         "(status 2)"}},
-      {"empty target", CrLf({Clean, "/RUN"}), {{"M.DIR", ""}},
+      {"empty target",
+       CrLf({Clean, "/RUN"}),
+       {{"M.DIR", ""}},
        {"T.CFG:2: run 1: target M.DIR is empty and no /NEWLEN= is set: record length unknown, "
         "the run stops (status 2)"}},
-      {"target without header", CrLf({Clean, "/RUN"}), {{"M.DIR", CrLf({Target})}},
+      {"target without header",
+       CrLf({Clean, "/RUN"}),
+       {{"M.DIR", CrLf({Target})}},
        {"T.CFG:2: run 1: target M.DIR has no \\EKD header line: date order assumed"}},
-      {"start comments above the header in place", CrLf({Clean, "/NEWDIR=M.DIR", "/RUN"}),
+      {"start comments above the header in place",
+       CrLf({Clean, "/NEWDIR=M.DIR", "/RUN"}),
        {{"UP.LST", CrLf({"* uploads of the week", Good})}},
        {"T.CFG:3: run 1: start directory UP.LST begins with 1 comment lines, written above the "
         "header line of M.DIR, which the new directory replaces: the next run no longer sees "
         "that header"}},
-      {"start comments into another file", CrLf({Clean, "/RUN"}),
-       {{"UP.LST", CrLf({"* uploads of the week", Good})}}, {}},
-      {"no GETDIZ.BAT", CrLf({Clean, "/STARTUSEDIZ", "/RUN"}), {},
+      {"start comments into another file",
+       CrLf({Clean, "/RUN"}),
+       {{"UP.LST", CrLf({"* uploads of the week", Good})}},
+       {}},
+      {"no GETDIZ.BAT",
+       CrLf({Clean, "/STARTUSEDIZ", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: /STARTUSEDIZ without GETDIZ.BAT in the current folder: no description "
         "is taken from the archives"}},
       {"with GETDIZ.BAT", CrLf({Clean, "/STARTUSEDIZ", "/RUN"}), {{"GETDIZ.BAT", "unzip"}}, {}},
-      {"date column inside the name", CrLf({Clean, "/STARTDATEAT=10", "/RUN"}), {},
+      {"date column inside the name",
+       CrLf({Clean, "/STARTDATEAT=10", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: /STARTDATEAT=10: the date field begins inside the name field (columns 1 "
         "to 13), which it cuts off",
         "T.CFG:3: run 1: /STARTSIZEAT=15: the size field begins inside the date field (columns "
         "10 to 17), which it cuts off",
         "T.CFG:3: run 1: no sampled entry of UP.LST is valid as read with these columns: check "
         "the column settings"}},
-      {"date column in the size", CrLf({Clean, "/STARTDATEAT=16", "/RUN"}), {},
+      {"date column in the size",
+       CrLf({Clean, "/STARTDATEAT=16", "/RUN"}),
+       {},
        {"T.CFG:3: run 1: no sampled entry of UP.LST is valid as read with these columns: check "
         "the column settings"}},
-      {"command line", CrLf({Clean, "/RUN"}), {},
-       {"command line: /BATHC is no keyword (nearest: /BATCH)"}, "t.cfg /bathc"},
+      {"command line",
+       CrLf({Clean, "/RUN"}),
+       {},
+       {"command line: /BATHC is no keyword (nearest: /BATCH)"},
+       "t.cfg /bathc"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;
-    files.Files = {{"T.CFG", c.config},
-                   {"UP.LST", CrLf({Good})},
-                   {"M.DIR", CrLf({Header, Target})}};
+    files.Files = {
+        {"T.CFG", c.config}, {"UP.LST", CrLf({Good})}, {"M.DIR", CrLf({Header, Target})}};
     for (const auto& [name, text] : c.files) files.Files[name] = text;
     files.OpenErrors = c.open_errors;
     files.ReadFailsAfter = c.read_fails_after;
@@ -147,8 +200,8 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
 
 TEST(ConfigCheckTest, SampleShowsTheFirstEntriesAsTheRunConvertsThem) {
   MemoryFileSystem files;
-  files.Files["T.CFG"] = CrLf({"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=80", "/STARTDATEAT=25",
-                               "/STARTDESCAT=35", "/RUN"});
+  files.Files["T.CFG"] = CrLf(
+      {"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=80", "/STARTDATEAT=25", "/STARTDESCAT=35", "/RUN"});
   files.Files["UP.LST"] = CrLf({
       "* Uploads",
       "UNZIP50  EXE    142,336  01-12-93  Info-ZIP UnZip",
@@ -199,8 +252,8 @@ TEST(ConfigCheckTest, AnUnreadableConfigurationIsStatusOne) {
 TEST(ConfigCheckTest, LinesBeyondTheCapAreCheckedUpToThere) {
   MemoryFileSystem files;
   // A keyword far out on a huge line is not seen; the line is named instead.
-  files.Files["T.CFG"] = CrLf({Clean, "/NOEXTENDED" + std::string(ConfigCheck::LineCap, ' ') +
-                                          "/BATHC", "/RUN"});
+  files.Files["T.CFG"] =
+      CrLf({Clean, "/NOEXTENDED" + std::string(ConfigCheck::LineCap, ' ') + "/BATHC", "/RUN"});
   files.Files["UP.LST"] = CrLf({Good});
   files.Files["M.DIR"] = CrLf({Header, Target});
   const Checked checked = Check(files, "T.CFG");

@@ -47,13 +47,33 @@ bool IsKeyword(std::string_view word) {
 
 const std::vector<std::string_view>& Keywords() {
   static const std::vector<std::string_view> keywords = {
-      "/STARTDIR=",    "/MERGETO=",          "/NEWDIR=",           "/NEWLEN=",
-      "/STARTNAMEAT=", "/STARTSIZEAT=",      "/STARTDATEAT=",      "/STARTDESCAT=",
-      "/CONVERTFIELDS", "/STARTISEKD",       "/NOEXTENDED",        "/EXTENDEDBEFORENAME",
-      "/EXTENDEDAFTERNAME", "/COMBINEEXTENDED", "/TARGETSORTEDBYDATE", "/TARGETSORTEDBYNAME",
-      "/STARTUSEDIZ",  "/ADDDATE=",          "/ADDDESC=",          "/ADDCAT=",
-      "/REPLACECAT=",  "/HEADER=",           "/TITLE=",            "/BATCH",
-      "/SHARING",      "/REPORT=",           "/RUN",
+      "/STARTDIR=",
+      "/MERGETO=",
+      "/NEWDIR=",
+      "/NEWLEN=",
+      "/STARTNAMEAT=",
+      "/STARTSIZEAT=",
+      "/STARTDATEAT=",
+      "/STARTDESCAT=",
+      "/CONVERTFIELDS",
+      "/STARTISEKD",
+      "/NOEXTENDED",
+      "/EXTENDEDBEFORENAME",
+      "/EXTENDEDAFTERNAME",
+      "/COMBINEEXTENDED",
+      "/TARGETSORTEDBYDATE",
+      "/TARGETSORTEDBYNAME",
+      "/STARTUSEDIZ",
+      "/ADDDATE=",
+      "/ADDDESC=",
+      "/ADDCAT=",
+      "/REPLACECAT=",
+      "/HEADER=",
+      "/TITLE=",
+      "/BATCH",
+      "/SHARING",
+      "/REPORT=",
+      "/RUN",
   };
   return keywords;
 }
@@ -129,8 +149,8 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
     const bool follows_empty_value = after_empty_value;
     after_empty_value = segment.back() == '=';
     if (IsKeyword(word)) continue;
-    findings.push_back(Shown(word) + " is no keyword (nearest: " +
-                       std::string(NearestKeyword(word)) + ")" +
+    findings.push_back(Shown(word) +
+                       " is no keyword (nearest: " + std::string(NearestKeyword(word)) + ")" +
                        (follows_empty_value ? "; a value ends at the next \"/\"" : ""));
   }
 

@@ -43,7 +43,7 @@ TEST(OptionLintTest, FindsWhatTheKeywordRulesSilentlyIgnore) {
 
 TEST(OptionLintTest, NearestKeywordIsTheFewestEditsAway) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/STARTDATAT=", "/STARTDATEAT="}, {"/RNU", "/RUN"},          {"/MERGTO=", "/MERGETO="},
+      {"/STARTDATAT=", "/STARTDATEAT="}, {"/RNU", "/RUN"},         {"/MERGTO=", "/MERGETO="},
       {"/NOEXTENDET", "/NOEXTENDED"},    {"/REPROT=", "/REPORT="}, {"/BACTH", "/BATCH"},
   };
   for (const auto& [word, keyword] : cases) EXPECT_EQ(NearestKeyword(word), keyword) << word;

@@ -135,8 +135,7 @@ std::string RunReport::BlockText(const std::string& ending) const {
   }
   for (const std::string& listed : merged_twice_listed_) line(listed);
   if (merged_twice_ > static_cast<long long>(merged_twice_listed_.size())) {
-    line("warning: " +
-         Number(merged_twice_ - static_cast<long long>(merged_twice_listed_.size())) +
+    line("warning: " + Number(merged_twice_ - static_cast<long long>(merged_twice_listed_.size())) +
          " more uploads merged twice not listed");
   }
   if (groups_over_limit_ > 0) {
@@ -192,10 +191,9 @@ void RunReport::StartLeftOut(EntryFault fault) {
   ++start_left_out_;
   if (fault == EntryFault::Invalid) fault = ConversionFault(entry_line_, *settings_);
   if (static_cast<int>(left_out_.size()) < ListedLimit) {
-    left_out_.push_back(
-        "left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
-        QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) + " " +
-        FaultText(fault));
+    left_out_.push_back("left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
+                        QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) +
+                        " " + FaultText(fault));
   }
 }
 

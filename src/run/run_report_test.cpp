@@ -43,19 +43,19 @@ TEST_F(RunReportTest, NamesTheFilesCountsTheLinesAndListsEveryEntryLeftOut) {
       CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=M.DIR /CONVERTFIELDS /BATCH",
             "/REPORT=NIGHTLY.RPT", "/RUN"});
   rig.files.Files["UP.LST"] = CrLf({
-      "* uploads of the week",                                  // 1
-      Entry("GOOD.ZIP", "1,000", "01-12-93", "A good file"),    // 2
-      " its extended line",                                     // 3
-      Entry("BAD|NAME.ZIP", "10", "01-13-93"),                  // 4
-      Entry(".HIDDEN", "10", "01-13-93"),                       // 5
-      Entry("NOTES.TXT", "1.5K", "01-14-93"),                   // 6
-      "",                                                       // 7
-      Entry("LONGNAMEX.TXT", "10", "01-14-93"),                 // 8
-      Entry("LAST.ZIP", "20", "01-20-93"),                      // 9
+      "* uploads of the week",                                // 1
+      Entry("GOOD.ZIP", "1,000", "01-12-93", "A good file"),  // 2
+      " its extended line",                                   // 3
+      Entry("BAD|NAME.ZIP", "10", "01-13-93"),                // 4
+      Entry(".HIDDEN", "10", "01-13-93"),                     // 5
+      Entry("NOTES.TXT", "1.5K", "01-14-93"),                 // 6
+      "",                                                     // 7
+      Entry("LONGNAMEX.TXT", "10", "01-14-93"),               // 8
+      Entry("LAST.ZIP", "20", "01-20-93"),                    // 9
   });
-  rig.files.Files["M.DIR"] = CrLf({Header, Entry("OLD.ZIP", "5", "01-01-93", "Old", "GAM"),
-                                   Rec("* a comment", 76), Entry("NEWER.ZIP", "6", "01-15-93",
-                                                                 "Newer", "GAM")});
+  rig.files.Files["M.DIR"] =
+      CrLf({Header, Entry("OLD.ZIP", "5", "01-01-93", "Old", "GAM"), Rec("* a comment", 76),
+            Entry("NEWER.ZIP", "6", "01-15-93", "Newer", "GAM")});
   ASSERT_EQ(rig.Run("NIGHTLY.CFG"), 0) << rig.err;
   const std::vector<std::string> expected = {
       "NIGHTLY.CFG run 1: ended normally",
@@ -80,8 +80,8 @@ TEST_F(RunReportTest, KeysGoingBackwardsAreListedForEachInputThenCounted) {
   std::vector<std::string> start;
   // Twelve steps back in the start directory: ten listed, two counted.
   for (int day = 28; day >= 16; --day) {
-    start.push_back(Entry("F" + std::to_string(day) + ".ZIP", "1", "02-" + std::to_string(day) +
-                                                                      "-93"));
+    start.push_back(
+        Entry("F" + std::to_string(day) + ".ZIP", "1", "02-" + std::to_string(day) + "-93"));
   }
   std::string start_text;
   for (const std::string& line : start) start_text += line + "\r\n";
@@ -100,19 +100,19 @@ TEST_F(RunReportTest, KeysGoingBackwardsAreListedForEachInputThenCounted) {
   for (int line = 2; line <= 11; ++line) {
     const int day = 29 - line;
     expected.push_back("  warning UP.LST:" + std::to_string(line) + " key 9302" +
-                       std::to_string(day) + " after 9302" + std::to_string(day + 1) +
-                       " at line " + std::to_string(line - 1) +
-                       ": start directory not in date order");
+                       std::to_string(day) + " after 9302" + std::to_string(day + 1) + " at line " +
+                       std::to_string(line - 1) + ": start directory not in date order");
   }
   expected.push_back("  warning: 2 more keys out of order in UP.LST");
-  expected.push_back("  warning M.DIR:2 key 930103 after 930105 at line 1: target not in date order");
+  expected.push_back(
+      "  warning M.DIR:2 key 930103 after 930105 at line 1: target not in date order");
   EXPECT_EQ(warnings, expected);
 }
 
 TEST_F(RunReportTest, NameOrderKeysAreQuoted) {
-  rig.files.Files["M.DIR"] = CrLf({Rec("\\EKD NOSORT", 76, "  ."),
-                                   Entry("BETA.ZIP", "1", "01-05-93", "", "GAM"),
-                                   Entry("ALPHA.ZIP", "1", "01-03-93", "", "GAM")});
+  rig.files.Files["M.DIR"] =
+      CrLf({Rec("\\EKD NOSORT", 76, "  ."), Entry("BETA.ZIP", "1", "01-05-93", "", "GAM"),
+            Entry("ALPHA.ZIP", "1", "01-03-93", "", "GAM")});
   rig.files.Files["UP.LST"] = CrLf({Entry("ZULU.ZIP", "1", "01-01-93")});
   rig.files.Files["T.CFG"] =
       CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /REPORT=R.TXT /BATCH", "/RUN"});
@@ -120,8 +120,9 @@ TEST_F(RunReportTest, NameOrderKeysAreQuoted) {
   const std::vector<std::string> lines = ReportLines(rig.File("R.TXT"));
   EXPECT_EQ(lines.at(3), "  order name");
   // The key length is fixed before the target's header turns the order to names.
-  EXPECT_EQ(lines.back(),
-            "  warning M.DIR:3 key \"ALPHA.\" after \"BETA.Z\" at line 2: target not in name order");
+  EXPECT_EQ(
+      lines.back(),
+      "  warning M.DIR:3 key \"ALPHA.\" after \"BETA.Z\" at line 2: target not in name order");
 }
 
 TEST_F(RunReportTest, TheSameUploadsMergedAgainAreNamed) {
@@ -160,13 +161,14 @@ TEST_F(RunReportTest, NamesOfOneKeyAreCheckedUpToTheLimit) {
   // All uploads get one date, so they are one group of keys: one more than the limit.
   std::string start;
   const int count = static_cast<int>(RunReport::NamesPerKeyLimit) + 1;
-  for (int i = 0; i < count; ++i) start += Entry("F" + std::to_string(i) + ".ZIP", "1", "") + "\r\n";
+  for (int i = 0; i < count; ++i)
+    start += Entry("F" + std::to_string(i) + ".ZIP", "1", "") + "\r\n";
   rig.files.Files["UP.LST"] = start;
   rig.files.Files["M.DIR"] = CrLf({Entry("F0.ZIP", "1", "01-20-93", "", "GAM"),
                                    Entry("F10000.ZIP", "1", "01-20-93", "", "GAM")});
-  rig.files.Files["T.CFG"] = CrLf(
-      {"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /REPORT=R.TXT /ADDDATE=01-20-93 /BATCH",
-       "/RUN"});
+  rig.files.Files["T.CFG"] =
+      CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /REPORT=R.TXT /ADDDATE=01-20-93 /BATCH",
+            "/RUN"});
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
   std::vector<std::string> warnings;
   for (const std::string& line : ReportLines(rig.File("R.TXT"))) {
@@ -182,15 +184,14 @@ TEST_F(RunReportTest, NamesOfOneKeyAreCheckedUpToTheLimit) {
 
 TEST_F(RunReportTest, DizImportIsCounted) {
   // The fake command leaves FILE_ID.DIZ behind, so the archive without one comes first.
-  rig.files.Files["UP.LST"] = CrLf({Entry("WITHOUT.ZIP", "1", "01-20-93"),
-                                    Entry("WITH.ZIP", "1", "01-20-93"),
-                                    Entry("GONE.ZIP", "1", "01-20-93"),
-                                    Entry("PLAIN.TXT", "1", "01-20-93")});
+  rig.files.Files["UP.LST"] =
+      CrLf({Entry("WITHOUT.ZIP", "1", "01-20-93"), Entry("WITH.ZIP", "1", "01-20-93"),
+            Entry("GONE.ZIP", "1", "01-20-93"), Entry("PLAIN.TXT", "1", "01-20-93")});
   rig.files.Files["WITH.ZIP"] = "zip";
   rig.files.Files["WITHOUT.ZIP"] = "zip";
   rig.commands.DizFor["WITH.ZIP"] = "From the archive\r\n";
-  rig.files.Files["T.CFG"] = CrLf(
-      {"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=76 /REPORT=R.TXT /STARTUSEDIZ /BATCH", "/RUN"});
+  rig.files.Files["T.CFG"] =
+      CrLf({"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=76 /REPORT=R.TXT /STARTUSEDIZ /BATCH", "/RUN"});
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
   std::vector<std::string> lines = ReportLines(rig.File("R.TXT"));
   ASSERT_GE(lines.size(), 2u);
@@ -217,7 +218,8 @@ TEST_F(RunReportTest, EveryEndAppendsItsBlockBehindTheEarlierLines) {
       {"missing start", "/STARTDIR=NONE.LST /NEWLEN=76 /BATCH", "", 1,
        "T.CFG run 1: ended by a file failure: Error 53 Unable to open StartDir file NONE.LST "
        "(status 1)"},
-      {"reply A", "/STARTDIR=UP.LST /NEWLEN=76", "a", 3, "T.CFG run 1: ended by the reply A (status 3)"},
+      {"reply A", "/STARTDIR=UP.LST /NEWLEN=76", "a", 3,
+       "T.CFG run 1: ended by the reply A (status 3)"},
       {"record length", "/STARTDIR=UP.LST /NEWLEN=60 /BATCH", "", 2,
        "T.CFG run 1: ended by a record length check: /NewLen= in config must set at least 76 "
        "chars, not 60 (status 2)"},
@@ -260,8 +262,7 @@ TEST_F(RunReportTest, AReportNamingAFileOfTheRunIsRefused) {
   for (const auto& [report, kind] : cases) {
     Rig each;
     const std::string config =
-        CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH /REPORT=" +
-                  std::string(report),
+        CrLf({"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH /REPORT=" + std::string(report),
               "/RUN"});
     each.files.Files = {{"T.CFG", config},
                         {"UP.LST", CrLf({Entry("A.ZIP", "1", "01-20-93")})},
@@ -315,9 +316,10 @@ TEST_F(RunReportTest, ChangesNothingTheRunWrites) {
     for (int with = 0; with < 2; ++with) {
       Rig each;
       each.files.Files = inputs;
-      each.files.Files["T.CFG"] = CrLf({std::string("/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR ") +
-                                            options + (with ? " /REPORT=R.TXT" : ""),
-                                        "/RUN"});
+      each.files.Files["T.CFG"] =
+          CrLf({std::string("/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR ") + options +
+                    (with ? " /REPORT=R.TXT" : ""),
+                "/RUN"});
       each.keyboard.Replies = {"A"};
       const int status = each.Run("T.CFG");
       std::string screen;

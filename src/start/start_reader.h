@@ -28,7 +28,7 @@ class StartReader {
   std::string StartPendingLine;
   ExtLines StartExt;
   MergeKey StartKey;
-  std::string SubDir;  // ends in "\"; empty until the first "Directory of " line
+  std::string SubDir;             // ends in "\"; empty until the first "Directory of " line
   long long StartLineNumber = 0;  // of StartLine in the start directory
 
  private:
