@@ -285,6 +285,22 @@ TEST_F(RunReportTest, AReportThatCannotBeWrittenKeepsTheEarlierDirectory) {
   EXPECT_EQ(rig.File("MASTER.DIR"), "the earlier directory\r\n");
 }
 
+TEST_F(RunReportTest, ANewDirectoryThatFailsToGoInPlaceIsToldByTheLastLine) {
+  rig.files.Files["T.CFG"] = CrLf({"/NEWLEN=76 /BATCH /REPORT=R.TXT", "/RUN"});
+  rig.files.Files["CDMASTER.DIR"] = CrLf({Entry("A.ZIP", "1", "01-20-93")});
+  rig.files.Files["MASTER.DIR"] = "the earlier directory\r\n";
+  // The new directory's lines wait in the writer's buffer until it is put in place.
+  rig.files.WriteFailsAfter["MASTER.DIR"] = 10;
+  EXPECT_EQ(rig.Run("T.CFG"), 1);
+  const std::vector<std::string> lines = ReportLines(rig.File("R.TXT"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "T.CFG run 1: ended normally");
+  EXPECT_EQ(lines.back(),
+            "T.CFG run 1: ended by a file failure: Error 61 Unable to write to NewDir file "
+            "MASTER.DIR (status 1)");
+  EXPECT_EQ(rig.File("MASTER.DIR"), "the earlier directory\r\n");
+}
+
 TEST_F(RunReportTest, EveryRunOfTheFileAppendsItsOwnBlock) {
   rig.files.Files["T.CFG"] = CrLf({"/STARTDIR=A.LST /NEWDIR=A.DIR /NEWLEN=76 /BATCH", "/RUN",
                                    "/STARTDIR=B.LST /NEWDIR=B.DIR /REPORT=R.TXT", "/RUN",
