@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/byte_sink.h"
 #include "console/console.h"
 #include "console/renderer_choice.h"
 #include "console/stdin_keyboard.h"
@@ -9,6 +10,7 @@
 #include "platform/libarchive_reader.h"
 #include "platform/posix_command_runner.h"
 #include "platform/posix_file_system.h"
+#include "run/config_check.h"
 #include "run/first_word.h"
 #include "run/run_driver.h"
 #include "run/usage.h"
@@ -18,6 +20,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';
     command_line += argv[i];
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--check") {
+    // The words behind --check are a run's command line.
+    std::string rest;
+    for (int i = 2; i < argc; ++i) rest += (i > 2 ? " " : "") + std::string(argv[i]);
+    PosixFileSystem files;
+    SystemClock clock;
+    FdSink out(1);
+    return ConfigCheck(files, clock, out).Main(rest);
   }
   if (argc == 2) {
     std::string word = argv[1];

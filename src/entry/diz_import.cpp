@@ -31,6 +31,10 @@ class TextFile : public ReadableFile {
 
 }  // namespace
 
+bool NoDizCommand(const RunSettings& settings, FileSystem& files) {
+  return settings.StartUseDiz && !settings.BuiltInDiz && !files.Exists(DizImport::CommandFile);
+}
+
 DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
                      CommandRunner& commands, ArchiveReader& archives, StartReader& reader)
     : settings_(settings),
@@ -40,7 +44,7 @@ DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& f
       archives_(archives),
       reader_(reader) {}
 
-DizImport::Found DizImport::FindArchive(std::string& path) const {
+DizImport::Found DizImport::FindArchive(std::string& path, bool* archive_name) const {
   std::size_t dot = path.find('.');
   std::size_t blank = path.find(' ');
   std::size_t separator = dot;
@@ -54,6 +58,7 @@ DizImport::Found DizImport::FindArchive(std::string& path) const {
   if (extension == "ZIP") type = Found::Zip;
   if (extension == "7Z" && settings_.BuiltInDiz) type = Found::SevenZip;
   if (type == Found::None) return type;
+  *archive_name = true;
   std::string base = path.substr(0, separator);
   TrimBlanks(base);
   UpperCase(base);
@@ -65,16 +70,19 @@ DizImport::Found DizImport::FindArchive(std::string& path) const {
   return files_.Exists(path) ? type : Found::None;
 }
 
-void DizImport::ImportDiz() {
+DizOutcome DizImport::ImportDiz() {
   std::string& line = reader_.StartLine;
   const std::string name(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
   std::string path = reader_.SubDir + name;
-  Found found = FindArchive(path);
+  bool archive_name = false;
+  Found found = FindArchive(path, &archive_name);
   if (found == Found::None && !reader_.SubDir.empty()) {
     path = name;
-    found = FindArchive(path);
+    found = FindArchive(path, &archive_name);
   }
-  if (found == Found::None) return;
+  if (found == Found::None) {
+    return archive_name ? DizOutcome::ArchiveMissing : DizOutcome::NotAnArchive;
+  }
   const std::string& located = path;
 
   std::unique_ptr<ReadableFile> diz;
@@ -86,22 +94,23 @@ void DizImport::ImportDiz() {
         diz = std::make_unique<TextFile>(WithCrLfLineEnds(member));
         break;
       case MemberRead::Absent:
-        return;
+        return DizOutcome::NoDiz;
       case MemberRead::Unreadable:
         // GETDIZ.BAT may be built on an archiver that reads what the library does not.
-        if (found != Found::Zip) return;
+        if (found != Found::Zip) return DizOutcome::NoDiz;
         break;
     }
   }
   if (!diz) {
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
-    if (!commands_.Run(CommandFile, located)) return;
-    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return;
+    if (!commands_.Run(CommandFile, located)) return DizOutcome::NoDiz;
+    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return DizOutcome::NoDiz;
   }
 
   ConvertOrCopy(line, settings_.ConvertFields, settings_, state_.OutLine, state_.EntryValid);
   std::string text = WrapDizText(*diz, state_.OutLine, state_.LineLen, FoldMark, MaxExtLines);
-  if (text.empty()) return;
+  if (text.empty()) return DizOutcome::NoDiz;
   state_.DescFromDiz = true;
   line = std::move(text);
+  return DizOutcome::Taken;
 }

@@ -10,6 +10,11 @@
 #include "run/run_state.h"
 #include "start/start_reader.h"
 
+// True when descriptions are to come from FILE_ID.DIZ but nothing can take them out of the
+// archives: /STARTUSEDIZ is set, the built-in reader is not, and there is no GETDIZ.BAT in the
+// current folder.
+bool NoDizCommand(const RunSettings& settings, FileSystem& files);
+
 // Takes the description of an archive entry from the FILE_ID.DIZ inside the archive: the
 // user's GETDIZ.BAT is run with the archive's path and is to leave FILE_ID.DIZ in the current
 // folder, or (BuiltInDiz) the program reads the member out of the archive itself, with
@@ -21,7 +26,7 @@ class DizImport {
   DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
             CommandRunner& commands, ArchiveReader& archives, StartReader& reader);
 
-  void ImportDiz();
+  DizOutcome ImportDiz();
 
   static constexpr const char* CommandFile = "GETDIZ.BAT";
   static constexpr const char* DizFile = "FILE_ID.DIZ";
@@ -31,8 +36,9 @@ class DizImport {
  private:
   enum class Found { None, Zip, SevenZip };
   // Whether `path` names an existing archive whose type is read; `path` becomes the path under
-  // which the upper-case name with its extension is found.
-  Found FindArchive(std::string& path) const;
+  // which the upper-case name with its extension is found. `*archive_name` becomes true when
+  // the name is that of an archive type read, found or not.
+  Found FindArchive(std::string& path, bool* archive_name) const;
 
   const RunSettings& settings_;
   RunState& state_;

@@ -4,6 +4,7 @@
 #include "entry/diz_import.h"
 #include "entry/extended_lines.h"
 #include "run/text_fields.h"
+#include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
 EntryAssembler::EntryAssembler(const RunSettings& settings, RunState& state, Console& console,
@@ -15,17 +16,11 @@ EntryAssembler::EntryAssembler(const RunSettings& settings, RunState& state, Con
       reader_(reader),
       diz_(diz) {}
 
-bool EntryAssembler::NameIsValid() const {
-  std::string_view name = FieldAt(reader_.StartLine, settings_.StartNameAt, Ekd::NameLength);
-  static constexpr ByteSet bad_chars(BadNameChars);
-  if (!name.empty() && name[0] == '.') return false;
-  return !bad_chars.AnyOf(name);
-}
-
-void EntryAssembler::Exclude(long long& count) {
+void EntryAssembler::Exclude(long long& count, EntryFault fault) {
   reader_.StartExt.Clear();
   state_.FoldedText.clear();
   ++count;
+  if (state_.Watcher) state_.Watcher->StartLeftOut(fault);
 }
 
 void EntryAssembler::EmitStartEntry() {
@@ -33,12 +28,19 @@ void EntryAssembler::EmitStartEntry() {
   ExtLines& ext = reader_.StartExt;
   std::string& out = state_.OutLine;
 
-  if (!NameIsValid()) {
-    Exclude(state_.BadNameCount);
+  RunWatcher* watcher = state_.Watcher;
+  if (watcher) watcher->StartEntry(reader_.StartLineNumber, line, reader_.StartKey);
+  const EntryFault name_fault =
+      NameFieldFault(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
+  if (name_fault != EntryFault::None) {
+    Exclude(state_.BadNameCount, name_fault);
     return;
   }
   state_.DescFromDiz = false;
-  if (settings_.StartUseDiz) diz_.ImportDiz();
+  if (settings_.StartUseDiz) {
+    const DizOutcome diz = diz_.ImportDiz();
+    if (watcher) watcher->DizImported(diz);
+  }
   UnfoldExtLines(line, ext, settings_.ExtendedBeforeName);
   if (!ext.Empty() && settings_.CombineExtended) {
     FoldExtLines(ext, state_.FoldedText, settings_.ExtendedBeforeName);
@@ -55,7 +57,7 @@ void EntryAssembler::EmitStartEntry() {
                 state_.EntryValid);
 
   if (!state_.EntryValid) {
-    Exclude(state_.BadSizeCount);
+    Exclude(state_.BadSizeCount, EntryFault::Invalid);
     return;
   }
   if (settings_.TargetSortedByDate && !ext.Empty()) {
@@ -65,6 +67,7 @@ void EntryAssembler::EmitStartEntry() {
   }
   WriteField(out, state_.CatPos, category_.Text());
   FinishStartLine();
+  if (watcher) watcher->StartWritten(out);
   if (!settings_.TargetSortedByDate && !ext.Empty()) WriteStartExt();
   state_.FoldedText.clear();
 }

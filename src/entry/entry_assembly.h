@@ -21,10 +21,9 @@ class EntryAssembler {
   void EmitStartEntry();
 
  private:
-  bool NameIsValid() const;
   void FinishStartLine();
   void WriteStartExt();
-  void Exclude(long long& count);
+  void Exclude(long long& count, EntryFault fault);
 
   const RunSettings& settings_;
   RunState& state_;

@@ -19,6 +19,7 @@ class DirWriter {
   // Writes `record`, which is already LineLen characters, as WriteDirLine writes OutLine.
   void WriteRecord(std::string_view record) {
     file_->WriteLine(record, state_.FoldedText);
+    if (state_.Watcher) state_.Watcher->LineWritten(record);
     console_.Show(state_.WrittenNamePos, record.substr(0, Ekd::NameLength));
   }
   // Puts the finished new directory in place.

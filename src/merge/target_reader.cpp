@@ -39,6 +39,7 @@ void TargetReader::OpenTarget() {
   // Read from the top again, so that a header line is copied like any comment line.
   Close();
   Open();
+  lines_read_ = 0;
 }
 
 void TargetReader::NextTargetEntry() {
@@ -47,7 +48,10 @@ void TargetReader::NextTargetEntry() {
       TargetEntryLine.swap(TargetPendingLine);
       TargetPendingLine.clear();
       TargetLine = TargetEntryLine;
-    } else if (!ReadLine(TargetLine)) {
+      TargetLineNumber = pending_line_number_;
+    } else if (ReadLine(TargetLine)) {
+      TargetLineNumber = lines_read_;
+    } else {
       TargetLine = {};
       TargetKey = state_.HighKey;
       exhausted_ = true;
@@ -80,6 +84,7 @@ void TargetReader::NextTargetEntry() {
           if (!ReadLine(line)) break;
         }
         TargetPendingLine.assign(line);
+        pending_line_number_ = lines_read_;
       }
     }
     if (settings_.TargetSortedByDate) {
@@ -108,6 +113,10 @@ void TargetReader::WriteTargetLine(std::string_view line) {
 }
 
 void TargetReader::EmitTargetEntry() {
+  // Heard as it is written, after the start entries that the merge puts before it.
+  if (state_.Watcher && KindOf(TargetLine) == LineKind::Entry) {
+    state_.Watcher->TargetEntry(TargetLineNumber, TargetLine, TargetKey);
+  }
   if (settings_.TargetSortedByDate) EmitTargetExt();
   WriteTargetLine(TargetLine);
   if (!settings_.TargetSortedByDate) EmitTargetExt();

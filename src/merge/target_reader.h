@@ -51,11 +51,15 @@ class TargetReader : public MergeInput {
   std::string TargetPendingLine;
   ExtLines TargetExt;
   MergeKey TargetKey;
+  long long TargetLineNumber = 0;  // of TargetLine in the target
 
  private:
   // Opens MergeTo for reading from its first line; returns its stamp.
   FileStamp Open();
-  bool ReadLine(std::string_view& line) { return file_->NextLine(line); }
+  bool ReadLine(std::string_view& line) {
+    ++lines_read_;
+    return file_->NextLine(line);
+  }
   void WriteTargetLine(std::string_view line);
 
   RunSettings& settings_;
@@ -67,4 +71,6 @@ class TargetReader : public MergeInput {
   bool exhausted_ = true;
   CategoryCode category_;
   std::string fitted_;  // a line of another length than LineLen, while it is fitted
+  long long lines_read_ = 0;
+  long long pending_line_number_ = 0;
 };

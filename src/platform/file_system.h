@@ -89,4 +89,10 @@ class FileSystem {
   // folder cannot be locked (a missing folder: creating the file reports that).
   virtual std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
                                                    const std::function<void()>& waiting) = 0;
+  // Opens a file for adding lines at its end, creating it when missing; nothing already in it
+  // is ever changed. Commit and Discard both just close it: what was written stays.
+  virtual int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;
+  // The error number that creating or appending to a file of that name would give now (0 when
+  // it would succeed), found without creating or changing anything.
+  virtual int CheckWritable(const std::string& name) = 0;
 };

@@ -88,6 +88,28 @@ FileStamp StampOf(const std::string& name, const std::string& contents) {
           static_cast<std::int64_t>(std::hash<std::string>{}(contents))};
 }
 
+// Adds straight to the file map: what is written stays whatever happens to the file.
+class MemoryAppendFile : public WritableFile {
+ public:
+  MemoryAppendFile(std::string& contents, std::size_t fails_after)
+      : contents_(contents), fails_after_(fails_after) {}
+
+  bool Write(const char* data, std::size_t size, int* error) override {
+    if (size > fails_after_ - std::min(fails_after_, contents_.size())) {
+      *error = FileError::DiskFull;
+      return false;
+    }
+    contents_.append(data, size);
+    return true;
+  }
+  bool Commit(int*) override { return true; }
+  void Discard() override {}
+
+ private:
+  std::string& contents_;
+  std::size_t fails_after_;
+};
+
 template <typename Value>
 std::size_t LimitFor(const std::map<std::string, Value>& limits, const std::string& name) {
   const auto found = limits.find(name);
@@ -134,4 +156,15 @@ std::unique_ptr<FolderLock> MemoryFileSystem::LockFolderOf(const std::string& /*
                                                            const std::function<void()>& waiting) {
   if (LockBusy) waiting();
   return std::make_unique<FolderLock>();
+}
+
+int MemoryFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
+  *file = std::make_unique<MemoryAppendFile>(Files[name], LimitFor(WriteFailsAfter, name));
+  return 0;
+}
+
+int MemoryFileSystem::CheckWritable(const std::string& name) {
+  const auto error = OpenErrors.find(name);
+  return error == OpenErrors.end() ? 0 : error->second;
 }

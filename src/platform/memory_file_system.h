@@ -37,4 +37,6 @@ class MemoryFileSystem : public FileSystem {
   bool Stamp(const std::string& name, FileStamp* stamp) override;
   std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
                                            const std::function<void()>& waiting) override;
+  int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
+  int CheckWritable(const std::string& name) override;
 };

@@ -183,8 +183,10 @@ class PosixWritableFile : public WritableFile {
   std::unique_ptr<WriteBehind> behind_;
 };
 
-// A pipe or a device named as the new file: written straight into, as a shell's redirection
-// would, since it cannot be replaced. Nothing can be taken back once written.
+// Written straight into, block after block, and closed at Commit: nothing can be taken back
+// once written. A pipe or a device named as the new file, as a shell's redirection would
+// write it, since it cannot be replaced; and a file opened for adding at its end (O_APPEND:
+// every write lands at the end even when another program adds meanwhile).
 class PosixStreamFile : public WritableFile {
  public:
   PosixStreamFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -195,12 +197,12 @@ class PosixStreamFile : public WritableFile {
   bool Write(const char* data, std::size_t size, int* error) override {
     while (size > 0) {
       const ssize_t count = write(fd_, data, size);
-      if (count < 0) {
-        if (errno == EINTR) {
-          Interrupts::ThrowIfPending();
-          continue;
-        }
-        *error = FileErrorNumber(errno, path_);
+      if (count < 0 && errno == EINTR) {
+        Interrupts::ThrowIfPending();
+        continue;
+      }
+      if (count <= 0) {
+        *error = count < 0 ? FileErrorNumber(errno, path_) : FileError::DiskFull;
         return false;
       }
       data += count;
@@ -210,9 +212,8 @@ class PosixStreamFile : public WritableFile {
   }
 
   bool Commit(int* error) override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0 && errno != EINTR) {
+    const int fd = std::exchange(fd_, -1);
+    if (fd >= 0 && close(fd) != 0 && errno != EINTR) {
       *error = FileErrorNumber(errno, path_);
       return false;
     }
@@ -390,4 +391,38 @@ std::unique_ptr<FolderLock> PosixFileSystem::LockFolderOf(const std::string& nam
     Interrupts::Pause(kLockPollMs);
   }
   return lock;
+}
+
+int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  const std::string path = names_.Resolve(name);
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(fd);
+    return FileError::PathFileAccess;
+  }
+  *file = std::make_unique<PosixStreamFile>(fd, path);
+  return 0;
+}
+
+int PosixFileSystem::CheckWritable(const std::string& name) {
+  const std::string path = names_.Resolve(name);
+  const std::string::size_type slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return FileError::PathFileAccess;
+    if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
+    return 0;
+  }
+  // A new file needs a folder that exists and may be written; the error names the file, so
+  // that a missing folder gives its own number.
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileErrorNumber(errno, path)
+                                               : FileErrorNumber(errno, folder);
+  }
+  return 0;
 }

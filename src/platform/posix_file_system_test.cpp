@@ -174,6 +174,35 @@ TEST_F(PosixFileSystemTest, CreateRefusesFoldersAndMissingFolders) {
   EXPECT_EQ(folder_.Listing(), before);
 }
 
+TEST_F(PosixFileSystemTest, CheckWritableTellsTheCreatesErrorAndCreatesNothing) {
+  struct Case {
+    std::string name;
+    int expected;
+  };
+  const Case cases[] = {
+      {"SUB", 75},      {"Sub/", 75},        {"no-folder\\NEW.DIR", 76},
+      {"SUB\\NEW.DIR", 0}, {"sub/dir/file.txt", 0},
+  };
+  const std::string before = folder_.Listing();
+  for (const Case& c : cases) EXPECT_EQ(fs_.CheckWritable(folder_ / c.name), c.expected) << c.name;
+  EXPECT_EQ(folder_.Listing(), before);
+}
+
+TEST_F(PosixFileSystemTest, AppendAddsBehindWhatIsThereAndCreatesMissingFiles) {
+  for (const char* name : {"SUB\\DIR\\FILE.TXT", "Sub/Log.Txt"}) {
+    std::unique_ptr<WritableFile> file;
+    ASSERT_EQ(fs_.OpenForAppend(folder_ / name, &file), 0) << name;
+    int error = 0;
+    EXPECT_TRUE(file->Write("added\r\n", 7, &error));
+    file->Discard();  // what was written stays
+  }
+  EXPECT_EQ(folder_.Read("Sub/Dir/File.Txt"), "contents\r\nadded\r\n");
+  EXPECT_EQ(folder_.Read("Sub/Log.Txt"), "added\r\n");
+  std::unique_ptr<WritableFile> file;
+  EXPECT_EQ(fs_.OpenForAppend(folder_ / "SUB", &file), 75);
+  EXPECT_EQ(fs_.OpenForAppend(folder_ / "no-folder/LOG.TXT", &file), 76);
+}
+
 // Whether the file system of `folder` offers unnamed files.
 bool OffersUnnamedFiles(const std::string& folder) {
   const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);

@@ -51,6 +51,7 @@ void ConfigReader::Close() {
 
 void ConfigReader::CountLine() {
   ++ConfigLineCount;
+  ++LineNumber;
   console_.ShowAt(ConfigCounterRow, ConfigCounterColumn, SignedForm(ConfigLineCount));
 }
 
@@ -59,6 +60,7 @@ void ConfigReader::ReadRunOptions() {
   ConfigCounterRow = console_.CursorRow();
   ConfigCounterColumn = console_.CursorColumn();
   ConfigLineCount = 0;
+  ++RunNumber;
   std::string current;
   while (HasDataLeft() && !StartsWith(current, "/RUN")) {
     CountLine();
@@ -70,9 +72,11 @@ void ConfigReader::ReadRunOptions() {
     upper_ = line_;
     UpperCase(upper_);
     upper_ += ' ';
+    if (Watcher) Watcher->OptionLine(LineNumber, line_);
     ApplyOptionLine(line_, upper_);
     current = upper_;
   }
+  EndedByRunLine = StartsWith(current, "/RUN");
   console_.PrintLine();
 }
 
@@ -106,6 +110,7 @@ void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
   SetText(line, "/NEWDIR=", s.NewDir);
   SetText(line, "/ADDCAT=", s.AddCat);
   SetText(line, "/ADDDATE=", s.AddDate);
+  SetText(line, "/REPORT=", s.Report);
   if (s.AddDate == "TODAY") {
     Date today = clock_.Today();
     s.AddDate = TwoDigits(today.Month) + "-" + TwoDigits(today.Day) + "-" + TwoDigits(today.Year);

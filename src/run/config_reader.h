@@ -8,6 +8,13 @@
 #include "platform/line_reader.h"
 #include "run/run_settings.h"
 
+// Hears of each option line of the configuration file before it is applied.
+class OptionLineWatcher {
+ public:
+  virtual ~OptionLineWatcher() = default;
+  virtual void OptionLine(long long line_number, const std::string& raw) = 0;
+};
+
 // Reads the configuration file run by run and applies its option lines (and the command line)
 // to the settings. A run is the lines up to and including the first option line whose packed
 // copy begins with "/RUN", or up to the end of the file.
@@ -27,7 +34,11 @@ class ConfigReader {
   // case and one blank appended, which is packed by the call.
   void ApplyOptionLine(const std::string& raw, std::string& upper);
 
-  long long ConfigLineCount = 0;
+  long long ConfigLineCount = 0;  // of the current run
+  long long LineNumber = 0;       // of the last line read from the file
+  int RunNumber = 0;              // of the current run
+  bool EndedByRunLine = false;    // the current run's lines ended with a "/RUN" line
+  OptionLineWatcher* Watcher = nullptr;
   int ConfigCounterRow = 1;
   int ConfigCounterColumn = 1;
 

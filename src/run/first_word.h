@@ -14,6 +14,7 @@ struct KnownOption {
 inline constexpr KnownOption KnownOptions[] = {
     {"--help", false},
     {"--version", false},
+    {"--check", true},
 };
 
 // The usage error of a command line (the arguments joined by blanks) whose first word begins

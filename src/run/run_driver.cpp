@@ -7,13 +7,13 @@
 #include "platform/interrupts.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
+#include "run/command_line.h"
 #include "run/text_fields.h"
 
 namespace {
 
 constexpr const char* SecondBannerLine =
     "Brings file directories into the EKD layout and merges them by date or by name";
-constexpr const char* DefaultConfigName = "TALVEX.CFG";
 
 const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
@@ -29,11 +29,30 @@ RunDriver::RunDriver(Platform platform)
       diz_(settings_, state_, platform.files, platform.commands, platform.archives, start_),
       assembler_(settings_, state_, platform.console, writer_, start_, diz_),
       start_side_(start_, assembler_),
-      merge_(start_side_, target_) {}
+      merge_(start_side_, target_),
+      report_(settings_, state_, platform.files, platform.clock) {}
+
+int RunDriver::FinishReport(const std::string& ending) {
+  const int error = report_.Finish(ending);
+  report_.Close();
+  state_.Watcher = nullptr;
+  return error;
+}
 
 int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status) {
+  std::string ending = status == ExitStatus::FileFailure ? "ended by a file failure:"
+                                                         : "ended by a record length check:";
+  for (std::string line : lines) {
+    TrimBlanks(line);
+    ending += ' ' + line;
+  }
+  const int report_error = FinishReport(ending + " (status " + std::to_string(status) + ")");
   console_.BeginAbortReport();
   for (const std::string& line : lines) console_.PrintLine(line);
+  if (report_error != 0) {
+    console_.PrintLine("Error" + SignedForm(report_error));
+    console_.PrintLine("Unable to write to Report file " + settings_.Report);
+  }
   console_.PrintLine("Aborting...");
   console_.EndAbortReport();
   AbandonRun();
@@ -51,19 +70,10 @@ int RunDriver::Main(const std::string& command_line) {
   console_.PrintLine(SecondBannerLine);
   console_.PrintLine();
 
-  std::string command = command_line;
-  std::size_t first = command.find_first_not_of(' ');
-  command.erase(0, first == std::string::npos ? command.size() : first);
-  UpperCase(command);
-  command += ' ';
-  config_name_.clear();
-  if (command.size() > 1) {
-    config_name_ = command.substr(0, command.find(' '));
-    TrimBlanks(config_name_);
-  }
-  if (config_name_.empty() || config_name_[0] == '/') config_name_ = DefaultConfigName;
-  std::string packed = command;
-  config_.ApplyOptionLine(command, packed);
+  CommandLine command = ReadCommandLine(command_line, platform_.files);
+  config_name_ = command.ConfigName;
+  std::string packed = command.Options;
+  config_.ApplyOptionLine(command.Options, packed);
 
   std::unique_ptr<ReadableFile> file;
   if (platform_.files.OpenForReading(config_name_, &file) != 0) {
@@ -82,13 +92,16 @@ int RunDriver::Main(const std::string& command_line) {
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
                        ExitStatus::FileFailure);
   } catch (const Interrupted& interrupted) {
+    const int status = ExitStatus::InterruptedBy + interrupted.Signal;
+    FinishReport("ended by signal " + std::to_string(interrupted.Signal) + " (status " +
+                 std::to_string(status) + ")");
     AbandonRun();
     // The cursor goes below everything drawn, where the shell's prompt comes next. A line end
     // shown at a place moves it there without a line in the plain transcript. The terminal
     // may have echoed the interrupt key, so the screen is drawn anew.
     console_.ShowAt(Console::Rows, 1, "\n");
     console_.Disturbed();
-    return ExitStatus::InterruptedBy + interrupted.Signal;
+    return status;
   }
   config_.Close();
   return ExitStatus::Normal;
@@ -98,6 +111,9 @@ int RunDriver::PerformRun() {
   if (int status = PrepareRun()) return status;
   ShowSummary();
   if (!Confirmed()) {
+    if (int error = FinishReport("ended by the reply A (status 3)")) {
+      throw FileFailure{error, "Unable to write to Report file ", settings_.Report};
+    }
     AbandonRun();
     return ExitStatus::Aborted;
   }
@@ -106,13 +122,18 @@ int RunDriver::PerformRun() {
   WriteHeaderLine();
   merge_.MergeInputs();
   target_.EmitTargetExt();  // extended lines that no target entry followed
-  return EndRun();
+  const int status = EndRun();
+  report_.Close();
+  return status;
 }
 
 int RunDriver::PrepareRun() {
   RunSettings& s = settings_;
   state_.EntryValid = true;
   config_.ReadRunOptions();
+  state_.LineLen = 0;
+  report_.Begin(config_name_, config_.RunNumber);
+  state_.Watcher = report_.Active() ? &report_ : nullptr;
   if (s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen) {
     return AbortReport(
         {"/NewLen= in config must set at least 76 chars, not" + SignedForm(s.NewLen)},
@@ -139,6 +160,7 @@ int RunDriver::PrepareRun() {
   start_.Begin(std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
                                             s.StartDir));
   target_.OpenTarget();
+  report_.TargetOpened(target_.TargetHeader);
   FileStamp replaced;
   replaces_target_ = platform_.files.Stamp(s.NewDir, &replaced) &&
                      replaced.SameFile(target_.TargetStamp);
@@ -274,6 +296,12 @@ int RunDriver::EndRun() {
   }
   state_.BadNameCount = 0;
   state_.BadSizeCount = 0;
+  // Written before the new directory is put in place, so that a report that cannot be written
+  // leaves the earlier directory as any file failure does. The report stays open: should the
+  // new directory fail to go in place, a line saying so follows the block.
+  if (int error = report_.Finish("ended normally")) {
+    throw FileFailure{error, "Unable to write to Report file ", settings_.Report};
+  }
   CloseRunFiles();
   writer_.Commit();
   folder_lock_.reset();

@@ -14,6 +14,7 @@
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "run/config_reader.h"
+#include "run/run_report.h"
 #include "run/run_settings.h"
 #include "run/run_state.h"
 #include "start/start_reader.h"
@@ -80,6 +81,9 @@ class RunDriver {
   // Closes the run's files, throws its new directory away and lets other runs go on.
   void AbandonRun();
   void CloseRunFiles();
+  // Appends the run's report block, saying how the run `ending`, and closes the report.
+  // Returns the error number of a failed write, or 0.
+  int FinishReport(const std::string& ending);
 
   Platform platform_;
   Console& console_;
@@ -95,6 +99,7 @@ class RunDriver {
   Merge merge_;
   std::unique_ptr<FolderLock> folder_lock_;
   bool replaces_target_ = false;  // the new directory replaces the target the run reads
+  RunReport report_;
   std::string config_name_;
   int value_column_ = 1;  // where the summary's three path values end
 };

@@ -14,7 +14,8 @@ struct RunSettings {
   std::string AddDate;
   std::string AddDesc;
   std::string Header;
-  std::string Title;  // every "/TITLE=" text so far, each followed by a carriage return
+  std::string Title;   // every "/TITLE=" text so far, each followed by a carriage return
+  std::string Report;  // empty: no report
   int16_t NewLen = 0;
   int16_t StartNameAt = 1;
   int16_t StartDateAt = 24;

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "merge/merge_key.h"
+#include "run/run_watcher.h"
 
 // What one run works on besides its settings: the values fixed when it begins, the record
 // being built, the verdicts on the current start entry, the counters and the progress places.
@@ -26,6 +27,9 @@ struct RunState {
   long long BadNameCount = 0;
   long long BadSizeCount = 0;
   long long CatReplaceCount = 0;  // over all runs of the program
+
+  // Hears of the run's entries and lines for its report; null when there is none.
+  RunWatcher* Watcher = nullptr;
 
   // Where the progress values go (row 1, column 1 until the run fixes them).
   ValuePlace WrittenNamePos;

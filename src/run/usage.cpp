@@ -4,12 +4,19 @@
 
 std::string UsageText() {
   return R"(Usage: talvex [CONFIG-FILE] [OPTIONS...]
+       talvex --check [CONFIG-FILE] [OPTIONS...]
+                                   read the configuration as a run would, write
+                                   nothing, and print a line for each finding
+                                   (unknown keywords, lines after the last /RUN,
+                                   missing files, record lengths, columns) and a
+                                   sample of each start directory
        talvex --help | -h | /?     this text
        talvex --version            the version and the banner line
 
 Rebuilds file directories: reads a start directory in any fixed-column layout,
 brings its entries into the EKD layout, merges them into a MERGETO directory in
-date or name order and writes a new directory. CONFIG-FILE (default TALVEX.CFG)
+date or name order and writes a new directory. CONFIG-FILE (default TALVEX.CFG;
+a first word beginning with "/" is an option unless it names an existing file)
 holds one or more runs of option lines, each run ended by a line /RUN; options
 on the command line apply from the first run. Lines beginning with "*" are
 comments. Keywords may stand anywhere on a line, in any case.
@@ -48,12 +55,16 @@ comments. Keywords may stand anywhere on a line, in any case.
                         a block of OLDNEW lines ended by a line beginning END
   /HEADER=text          header line at the top of the new directory  (none)
   /TITLE=text           title shown before the run's settings    (none)
+  /REPORT=name          append a report of each run to this file: counts,
+                        every entry left out, keys out of order, uploads
+                        merged twice  (none)
   /BATCH                run without asking for confirmation
   /SHARING              open the input files in shared mode
   /RUN                  ends the options of one run
 
 Exit status: 0 done, 1 file failure, 2 record length refused, 3 aborted by the
-reply A, 4 configuration file missing, 64 unknown option.
+reply A, 4 configuration file missing, 5 --check found something, 64 unknown
+option.
 )";
 }
 

@@ -14,6 +14,7 @@ void StartReader::Begin(std::unique_ptr<LineReader> file) {
   file_ = std::move(file);
   exhausted_ = false;
   StartKey = state_.LowKey;
+  lines_read_ = 0;
 }
 
 void StartReader::Close() {
@@ -33,8 +34,10 @@ void StartReader::NextStartEntry() {
     if (!StartPendingLine.empty()) {
       StartLine.swap(StartPendingLine);
       StartPendingLine.clear();
+      StartLineNumber = pending_line_number_;
     } else {
       file_->ReadLine(StartLine);
+      StartLineNumber = ++lines_read_;
     }
     NoteSubDir();
     LineKind kind = KindOf(StartLine);
@@ -76,11 +79,14 @@ void StartReader::GatherExtAfterEntry() {
   // first other line is kept as the look-ahead line for the next call.
   StartLine.swap(StartPendingLine);
   file_->ReadLine(StartLine);
+  ++lines_read_;
   while (KindOf(StartLine) == LineKind::Extended) {
     StartExt.Append(StartLine);
     if (!file_->ReadLine(StartLine)) break;
+    ++lines_read_;
   }
   StartLine.swap(StartPendingLine);
+  pending_line_number_ = lines_read_;
 }
 
 void StartReader::BuildKey() {

@@ -28,7 +28,8 @@ class StartReader {
   std::string StartPendingLine;
   ExtLines StartExt;
   MergeKey StartKey;
-  std::string SubDir;  // ends in "\"; empty until the first "Directory of " line
+  std::string SubDir;             // ends in "\"; empty until the first "Directory of " line
+  long long StartLineNumber = 0;  // of StartLine in the start directory
 
  private:
   void NoteSubDir();
@@ -42,4 +43,6 @@ class StartReader {
   std::unique_ptr<LineReader> file_;
   bool exhausted_ = true;
   std::string date_text_;
+  long long lines_read_ = 0;
+  long long pending_line_number_ = 0;
 };

@@ -246,6 +246,32 @@ case("cli_double_dash_config_file", 0, ["--odd.cfg"], odd,
      unchanged(odd, **{"ODD.DIR": crlf([rec(S_README, 76, "UNC")])}),
      BANNER + config_line("--ODD.CFG") + summary(new="ODD.DIR"))
 
+# --check reads the configuration as a run would and writes nothing: the folder stays as it
+# was. A clean configuration: only the sample lines and the closing line.
+files = {"NIGHTLY.CFG": crlf(["/STARTDIR=UP.LST /NEWDIR=NEW.DIR /NEWLEN=76 /BATCH", "/RUN"]),
+         "UP.LST": crlf([S_README, S_GAME])}
+case("check_clean_configuration", 0, ["--check", "nightly.cfg"], files, files,
+     'NIGHTLY.CFG:2: run 1: sample UP.LST:1: name "README.TXT" size "12,345" date "12-29-93"'
+     ': valid\n'
+     'NIGHTLY.CFG:2: run 1: sample UP.LST:2: name "GAME.ZIP" size "1,024" date "01-05-94"'
+     ': valid\n'
+     "NIGHTLY.CFG: 1 runs checked, 0 findings\n")
+
+# A misspelt keyword, an empty line after the last /RUN (a second run of the same uploads) and
+# an option given on the command line that is no keyword.
+files = {"NIGHTLY.CFG": crlf(["/STARTDIR=UP.LST /NEWDIR=NEW.DIR /NEWLEN=76 /BATCH",
+                              "/STARTDATAT=24", "/RUN", ""]),
+         "UP.LST": crlf([S_GAME])}
+sample = ('run %d: sample UP.LST:1: name "GAME.ZIP" size "1,024" date "01-05-94": valid\n')
+case("check_finds_typo_and_second_run", 5, ["--check", "nightly.cfg", "/bacth"], files, files,
+     "command line: /BACTH is no keyword (nearest: /BATCH)\n"
+     "NIGHTLY.CFG:2: /STARTDATAT= is no keyword (nearest: /STARTDATEAT=)\n"
+     "NIGHTLY.CFG:3: " + sample % 1
+     + "NIGHTLY.CFG:4: " + sample % 2
+     + "NIGHTLY.CFG:4: line after the last /RUN: one more run follows with the settings carried"
+     " over, which merges the same start directory again (end the file with /RUN)\n"
+     "NIGHTLY.CFG: 2 runs checked, 3 findings\n")
+
 # Each part of a path is matched on disk without regard to case; a new file in a matched
 # folder keeps the name as written.
 files = {"TALVEX.CFG": crlf(["/STARTDIR=INCOMING\\WEEK1\\FILES.LST /NEWDIR=ARCHIVE\\NEW.DIR"

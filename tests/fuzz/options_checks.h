@@ -13,7 +13,8 @@
 //     three characters and ",";
 //   - ConfigLineCount of a run equals the number of lines the run consumed (the model reads the
 //     same lines and counts them);
-//   - the text values taken by keyword values (StartDir, MergeTo, NewDir, AddCat, AddDate) hold
+//   - the text values taken by keyword values (StartDir, MergeTo, NewDir, AddCat, AddDate,
+//     Report) hold
 //     no blank and no letter a..z;
 //   - the flags that can only be turned on stay on; Title only grows, by texts that end in a
 //     carriage return.
@@ -78,6 +79,7 @@ class OptionsModel {
   std::string NewDir = "MASTER.DIR";
   std::string AddCat;
   std::string AddDate;
+  std::string Report;
   std::string AddDesc;
   std::string Header;
   std::string Title;
@@ -132,6 +134,7 @@ class OptionsModel {
     AddCat = value("/ADDCAT=", AddCat);
     AddDate = value("/ADDDATE=", AddDate);
     if (AddDate == "TODAY") AddDate = "12-29-93";  // the date of FixedClock
+    Report = value("/REPORT=", Report);
     if (has(packed, "/REPLACECAT=")) {
       std::string pair = value("/REPLACECAT=", "");
       if (pair.size() >= 6) {
@@ -187,6 +190,7 @@ inline std::string CompareWithModel(const RunSettings& s, const OptionsModel& m)
   text("NewDir", s.NewDir, m.NewDir);
   text("AddCat", s.AddCat, m.AddCat);
   text("AddDate", s.AddDate, m.AddDate);
+  text("Report", s.Report, m.Report);
   text("AddDesc", s.AddDesc, m.AddDesc);
   text("Header", s.Header, m.Header);
   text("Title", s.Title, m.Title);
@@ -228,7 +232,8 @@ inline std::string SettingsInvariants(const RunSettings& s) {
     }
     if (!framed) report += "category list not in cells: " + Shown(*list) + "\n";
   }
-  for (const std::string* value : {&s.StartDir, &s.MergeTo, &s.NewDir, &s.AddCat, &s.AddDate}) {
+  for (const std::string* value :
+       {&s.StartDir, &s.MergeTo, &s.NewDir, &s.AddCat, &s.AddDate, &s.Report}) {
     for (char c : *value) {
       if (c == ' ' || (c >= 'a' && c <= 'z')) {
         report += "keyword value with a blank or a small letter: " + Shown(*value) + "\n";

@@ -37,6 +37,7 @@ class ScriptedKeyboard : public Keyboard {
 class FixedClock : public Clock {
  public:
   Date Today() override { return {12, 29, 1993}; }
+  DateTime Now() override { return {Today(), 2, 0, 1}; }
 };
 
 // Records each command it is asked to run; a test may give the files a command leaves behind.

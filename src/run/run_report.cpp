@@ -1,0 +1,267 @@
+#include "run/run_report.h"
+
+#include <cstdio>
+
+#include "entry/diz_import.h"
+#include "merge/ekd_layout.h"
+#include "platform/error_numbers.h"
+#include "platform/file_failure.h"
+#include "run/text_fields.h"
+#include "start/entry_fault.h"
+
+namespace {
+
+std::string Number(long long number) { return std::to_string(number); }
+
+std::string Stamp(const DateTime& now) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Day.Year % 10000,
+                now.Day.Month % 100, now.Day.Day % 100, now.Hour % 100, now.Minute % 100,
+                now.Second % 100);
+  return text;
+}
+
+// The name of an entry line (EKD columns 1 to 13) as names are compared: trimmed and with
+// a..z in upper case.
+std::string NameOf(std::string_view record) {
+  std::string name(record.substr(0, Ekd::NameLength));
+  TrimBlanks(name);
+  UpperCase(name);
+  return name;
+}
+
+}  // namespace
+
+std::string QuotedField(std::string_view field) {
+  std::size_t end = field.find_last_not_of(' ');
+  field = end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
+  std::string quoted = "\"";
+  for (char c : field) quoted += static_cast<unsigned char>(c) < 32 ? '?' : c;
+  return quoted + '"';
+}
+
+const char* ReportClash(const RunSettings& settings, const std::string& config_name,
+                        FileSystem& files) {
+  const std::string report = files.Locate(settings.Report);
+  const std::pair<const char*, const std::string*> names[] = {{"Config", &config_name},
+                                                              {"StartDir", &settings.StartDir},
+                                                              {"MergeTo", &settings.MergeTo},
+                                                              {"NewDir", &settings.NewDir}};
+  for (const auto& [kind, name] : names) {
+    if (!name->empty() && files.Locate(*name) == report) return kind;
+  }
+  return nullptr;
+}
+
+RunReport::RunReport(const RunSettings& settings, const RunState& state, FileSystem& files,
+                     Clock& clock)
+    : settings_(&settings), state_(&state), files_(&files), clock_(&clock) {}
+
+void RunReport::Begin(const std::string& config_name, int run_number) {
+  Close();
+  *this = RunReport(*settings_, *state_, *files_, *clock_);
+  if (settings_->Report.empty()) return;
+  if (const char* clash = ReportClash(*settings_, config_name, *files_)) {
+    throw FileFailure{FileError::PathFileAccess,
+                      std::string("Report file is the ") + clash + " file: ", settings_->Report};
+  }
+  if (int error = files_->OpenForAppend(settings_->Report, &file_)) {
+    file_.reset();
+    throw FileFailure{error, "Unable to open Report file ", settings_->Report};
+  }
+  stamp_ = Stamp(clock_->Now());
+  config_name_ = config_name;
+  run_number_ = run_number;
+  start_name_ = settings_->StartDir;
+  target_name_ = settings_->MergeTo;
+  new_name_ = settings_->NewDir;
+  no_diz_command_ = NoDizCommand(*settings_, *files_);
+}
+
+int RunReport::Finish(const std::string& ending) {
+  if (!file_) return 0;
+  const std::string text = block_written_ ? FirstLine(ending) : BlockText(ending);
+  block_written_ = true;
+  int error = 0;
+  if (!file_->Write(text.data(), text.size(), &error)) {
+    file_.reset();
+    return error;
+  }
+  return 0;
+}
+
+void RunReport::Close() {
+  if (!file_) return;
+  int ignored = 0;
+  file_->Commit(&ignored);
+  file_.reset();
+}
+
+std::string RunReport::FirstLine(const std::string& ending) const {
+  return stamp_ + " " + config_name_ + " run " + Number(run_number_) + ": " + ending + "\r\n";
+}
+
+std::string RunReport::BlockText(const std::string& ending) const {
+  std::string text = FirstLine(ending);
+  auto line = [&text](const std::string& fact) { text += "  " + fact + "\r\n"; };
+  line("start " + start_name_ + ": " + Number(start_read_) + " entries read, " +
+       Number(start_written_) + " written, " + Number(start_left_out_) + " left out");
+  for (const std::string& listed : left_out_) line(listed);
+  if (start_left_out_ > static_cast<long long>(left_out_.size())) {
+    line("left out: " + Number(start_left_out_ - static_cast<long long>(left_out_.size())) +
+         " more not listed");
+  }
+  if (target_name_.empty()) {
+    line("target none");
+  } else {
+    line("target " + target_name_ + ": " + Number(target_copied_) + " entries copied");
+  }
+  line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
+  line(state_->LineLen > 0 ? "record length " + Number(state_->LineLen) : "record length unknown");
+  line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
+       Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines");
+  if (settings_->StartUseDiz) {
+    line("diz: " + Number(diz_taken_) + " descriptions taken, " + Number(diz_missing_) +
+         " archives without FILE_ID.DIZ, " + Number(archives_missing_) + " archives not found");
+    if (no_diz_command_) line("diz: GETDIZ.BAT missing: no description taken from archives");
+  }
+  for (const OrderWatch* watch : {&start_order_, &target_order_}) {
+    for (const std::string& listed : watch->listed) line(listed);
+    if (watch->backwards > static_cast<long long>(watch->listed.size())) {
+      const std::string& file = watch == &start_order_ ? start_name_ : target_name_;
+      line("warning: " + Number(watch->backwards - static_cast<long long>(watch->listed.size())) +
+           " more keys out of order in " + file);
+    }
+  }
+  for (const std::string& listed : merged_twice_listed_) line(listed);
+  if (merged_twice_ > static_cast<long long>(merged_twice_listed_.size())) {
+    line("warning: " + Number(merged_twice_ - static_cast<long long>(merged_twice_listed_.size())) +
+         " more uploads merged twice not listed");
+  }
+  if (groups_over_limit_ > 0) {
+    line("warning: " + Number(groups_over_limit_) + " keys with more than " +
+         Number(static_cast<long long>(NamesPerKeyLimit)) + " start entries (first " +
+         first_key_over_limit_ + "): only the first " +
+         Number(static_cast<long long>(NamesPerKeyLimit)) +
+         " of a key checked for uploads merged twice");
+  }
+  if (header_pushed_off_) {
+    line("warning " + new_name_ +
+         ":1 first line is no longer the header line of the target: the next run reads it "
+         "without that header");
+  }
+  return text;
+}
+
+std::string RunReport::KeyText(const MergeKey& key) const {
+  if (settings_->TargetSortedByDate) {
+    std::string text(key.View());
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 32) c = '?';
+    }
+    return text;
+  }
+  return QuotedField(key.View());
+}
+
+void RunReport::WatchOrder(OrderWatch& watch, const std::string& file, const char* what,
+                           long long line_number, const MergeKey& key) {
+  if (watch.seen && key < watch.previous) {
+    if (++watch.backwards <= OrderWarningLimit) {
+      watch.listed.push_back("warning " + file + ":" + Number(line_number) + " key " +
+                             KeyText(key) + " after " + KeyText(watch.previous) + " at line " +
+                             Number(watch.previous_line) + ": " + what + " not in " +
+                             (settings_->TargetSortedByDate ? "date" : "name") + " order");
+    }
+  }
+  watch.previous = key;
+  watch.previous_line = line_number;
+  watch.seen = true;
+}
+
+void RunReport::StartEntry(long long line_number, std::string_view line, const MergeKey& key) {
+  ++start_read_;
+  entry_line_number_ = line_number;
+  entry_line_.assign(line);
+  entry_key_ = key;
+  WatchOrder(start_order_, start_name_, "start directory", line_number, key);
+}
+
+void RunReport::StartLeftOut(EntryFault fault) {
+  ++start_left_out_;
+  if (fault == EntryFault::Invalid) fault = ConversionFault(entry_line_, *settings_);
+  if (static_cast<int>(left_out_.size()) < ListedLimit) {
+    left_out_.push_back("left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
+                        QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) +
+                        " " + FaultText(fault));
+  }
+}
+
+void RunReport::StartWritten(std::string_view record) {
+  ++start_written_;
+  if (!group_open_ || !(entry_key_ == group_key_)) {
+    group_key_ = entry_key_;
+    group_open_ = true;
+    group_full_ = false;
+    group_names_.clear();
+  }
+  if (group_names_.size() >= NamesPerKeyLimit) {
+    if (!group_full_ && groups_over_limit_++ == 0) first_key_over_limit_ = KeyText(group_key_);
+    group_full_ = true;
+    return;
+  }
+  group_names_.emplace(NameOf(record), entry_line_number_);
+}
+
+void RunReport::DizImported(DizOutcome outcome) {
+  switch (outcome) {
+    case DizOutcome::NotAnArchive:
+      break;
+    case DizOutcome::ArchiveMissing:
+      ++archives_missing_;
+      break;
+    case DizOutcome::NoDiz:
+      ++diz_missing_;
+      break;
+    case DizOutcome::Taken:
+      ++diz_taken_;
+      break;
+  }
+}
+
+void RunReport::TargetEntry(long long line_number, std::string_view line, const MergeKey& key) {
+  ++target_copied_;
+  WatchOrder(target_order_, target_name_, "target", line_number, key);
+  if (!group_open_) return;
+  if (group_key_ < key) {
+    // The merge is past this key: its start names are no longer needed.
+    group_open_ = false;
+    group_names_.clear();
+    return;
+  }
+  if (!(key == group_key_)) return;
+  auto found = group_names_.find(NameOf(line));
+  if (found == group_names_.end()) return;
+  if (++merged_twice_ <= ListedLimit) {
+    merged_twice_listed_.push_back("warning " + target_name_ + ":" + Number(line_number) + " " +
+                                   QuotedField(found->first) + " key " + KeyText(key) +
+                                   " also at " + start_name_ + ":" + Number(found->second) +
+                                   ": the same upload merged twice");
+  }
+}
+
+void RunReport::LineWritten(std::string_view record) {
+  if (lines_written_++ == 0 && !target_header_.empty()) {
+    header_pushed_off_ = !record.starts_with(Ekd::HeaderMark);
+  }
+  switch (KindOf(record)) {
+    case LineKind::Extended:
+      ++extended_lines_;
+      break;
+    case LineKind::Comment:
+      ++comment_lines_;
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,209 @@
+// The real program with `--check`, `/REPORT=` and an absolute configuration path: what it
+// leaves in its folder, its transcript and its exit status.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "support/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Ran RunTalvex(const ScratchFolder& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), TALVEX_BINARY);
+  Child child;
+  child.folder = folder.Path();
+  child.argv = args;
+  ScratchFolder streams;
+  child.output = streams / "out";
+  child.error = streams / "err";
+  const int status = RunChild(child);
+  return {status, ReadFile(streams / "out"), ReadFile(streams / "err")};
+}
+
+// Every file below `root` with its bytes, mode and modification time.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    struct stat status;
+    lstat(entry.path().c_str(), &status);
+    std::string state = std::to_string(status.st_mode) + " " +
+                        std::to_string(status.st_mtim.tv_sec) + "." +
+                        std::to_string(status.st_mtim.tv_nsec);
+    if (entry.is_regular_file()) state += " " + ReadFile(entry.path());
+    files[fs::relative(entry.path(), root).string()] = state;
+  }
+  return files;
+}
+
+// A report's text with the time stamp at the start of each block's first line replaced.
+std::string WithoutStamps(std::string text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.size() - at > 20 && text[at + 4] == '-' && text[at + 13] == ':') {
+      text.replace(at, 19, "YYYY-MM-DD hh:mm:ss");
+    }
+    at = text.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  return text;
+}
+
+void CopyDemo(const ScratchFolder& folder) {
+  const fs::path examples = fs::path(TALVEX_SOURCE_DIR) / "examples";
+  for (const auto& entry : fs::directory_iterator(examples / "demo")) {
+    if (entry.path().filename() != "expected") {
+      fs::copy(entry.path(), folder / entry.path().filename().string());
+    }
+  }
+  fs::copy_file(examples / "GETDIZ.BAT", folder / "GETDIZ.BAT");
+}
+
+TEST(CheckTest, ChangesNothingInTheFolder) {
+  ScratchFolder folder;
+  CopyDemo(folder);
+  // Every file the configuration names, written or not, and a few findings on the way.
+  WriteFile(folder / "NIGHTLY.CFG",
+            "/STARTDIR=uploads.lst /MERGETO=master.dir /NEWDIR=master.dir /REPORT=NIGHTLY.RPT\r\n"
+            "/STARTDATAT=25 /STARTUSEDIZ /BATCH\r\n/RUN\r\n\r\n");
+  fs::create_directory(folder / "sub");
+  WriteFile(folder / "sub" / "KEEP.TXT", "kept\r\n");
+  const auto before = Snapshot(folder.Path());
+  const Ran ran = RunTalvex(folder, {"--check", "nightly.cfg"});
+  EXPECT_EQ(ran.status, 5) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find("NIGHTLY.CFG:2: /STARTDATAT= is no keyword"), std::string::npos)
+      << ran.out;
+  EXPECT_EQ(Snapshot(folder.Path()), before);
+}
+
+TEST(CheckTest, StatusTellsWhetherAnythingWasFound) {
+  ScratchFolder folder;
+  CopyDemo(folder);
+  const Ran clean = RunTalvex(folder, {"--check"});
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out.substr(clean.out.rfind('\n', clean.out.size() - 2) + 1),
+            "TALVEX.CFG: 1 runs checked, 0 findings\n");
+  WriteFile(folder / "TWO.CFG", "/STARTDIR=UPLOADS.LST /NEWLEN=60\r\n/RUN\r\n");
+  EXPECT_EQ(RunTalvex(folder, {"--check", "two.cfg", "/BATCH"}).status, 5);
+  EXPECT_EQ(RunTalvex(folder, {"--check", "none.cfg"}).status, 4);
+}
+
+TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
+  ScratchFolder folder;
+  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /NEWDIR=WRONG.DIR\r\n");
+  // A folder named like a keyword on the path must not turn that option on.
+  fs::create_directory(folder / "batch");
+  WriteFile(folder / "batch" / "nightly.cfg", "/NEWLEN=76 /NEWDIR=RIGHT.DIR\r\n");
+  std::string path = (folder / "batch" / "nightly.cfg").string();
+  const Ran ran = RunTalvex(folder, {path});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_TRUE(fs::exists(folder / "RIGHT.DIR"));
+  EXPECT_FALSE(fs::exists(folder / "WRONG.DIR"));
+  EXPECT_EQ(ran.out.find("(run batch)"), std::string::npos) << ran.out;
+}
+
+TEST(ProgramCommandLineTest, AFirstWordThatIsAnOptionStillMeansTheDefaultConfiguration) {
+  ScratchFolder folder;
+  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76\r\n");
+  const Ran ran = RunTalvex(folder, {"/BATCH"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.out.find("A to abort, anything else runs (run batch)"), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder / "MASTER.DIR"));
+}
+
+TEST(ReportTest, DemoReportAndTheSameOutputWithoutIt) {
+  ScratchFolder plain;
+  ScratchFolder reported;
+  CopyDemo(plain);
+  CopyDemo(reported);
+  const Ran without = RunTalvex(plain, {"TALVEX.CFG"});
+  const Ran with = RunTalvex(reported, {"TALVEX.CFG", "/REPORT=demo.rpt"});
+  ASSERT_EQ(without.status, 0) << without.err;
+  EXPECT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out, without.out);
+  EXPECT_EQ(with.err, without.err);
+  EXPECT_EQ(ReadFile(reported / "NEWMAST.DIR"), ReadFile(plain / "NEWMAST.DIR"));
+  EXPECT_EQ(WithoutStamps(ReadFile(reported / "DEMO.RPT")),
+            "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended normally\r\n"
+            "  start UPLOADS.LST: 6 entries read, 4 written, 2 left out\r\n"
+            "  left out UPLOADS.LST:6 \"BAD|NAME ZIP\" bad character in name\r\n"
+            "  left out UPLOADS.LST:7 \"NOTES    TXT\" invalid size\r\n"
+            "  target MASTER.DIR: 5 entries copied\r\n"
+            "  order date\r\n"
+            "  record length 76\r\n"
+            "  new NEWMAST.DIR: 18 lines written, 5 extended lines, 4 comment lines\r\n"
+            "  diz: 2 descriptions taken, 0 archives without FILE_ID.DIZ, 0 archives not found\r\n"
+            "  warning NEWMAST.DIR:1 first line is no longer the header line of the target: the "
+            "next run reads it without that header\r\n");
+}
+
+TEST(ReportTest, FailuresOfTheReportFileKeepTheEarlierDirectory) {
+  struct Case {
+    const char* report;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"LOGS\\R.TXT", "Error 76 \nUnable to open Report file LOGS\\R.TXT\nAborting...\n"},
+      // A full disk: every write fails with "no space".
+      {"\\dev\\full", "Error 61 \nUnable to write to Report file \\DEV\\FULL\nAborting...\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+    WriteFile(folder / "MASTER.DIR", "the earlier directory\r\n");
+    WriteFile(folder / "TALVEX.CFG", std::string("/NEWLEN=76 /BATCH /REPORT=") + c.report + "\r\n");
+    const Ran ran = RunTalvex(folder, {});
+    EXPECT_EQ(ran.status, 1) << c.report;
+    EXPECT_EQ(ran.err, c.error) << c.report;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier directory\r\n") << c.report;
+    EXPECT_FALSE(folder.HasTemporaryFile()) << c.report;
+  }
+}
+
+TEST(ReportTest, AnInterruptedRunAppendsItsBlock) {
+  ScratchFolder folder;
+  ASSERT_EQ(mkfifo((folder / "S.DIR").c_str(), 0600), 0);
+  WriteFile(folder / "TALVEX.CFG", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH /REPORT=R.TXT\r\n");
+  WriteFile(folder / "R.TXT", "last night's block\r\n");
+  Child child;
+  child.folder = folder.Path();
+  const pid_t program = StartChild(child);
+  const int feed = open((folder / "S.DIR").c_str(), O_WRONLY);
+  ASSERT_GE(feed, 0);
+  const std::string lines = "FIRST.ZIP\r\nSECOND.ZIP\r\n";
+  ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  // The run waits for more of its start directory now.
+  for (int i = 0; i < 500 && !folder.HasTemporaryFile(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(program, SIGINT);
+  EXPECT_EQ(WaitChild(program), 130);
+  close(feed);
+  const std::string report = WithoutStamps(ReadFile(folder / "R.TXT"));
+  EXPECT_TRUE(
+      report.starts_with("last night's block\r\n"
+                         "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended by signal 2 (status 130)\r\n"
+                         "  start S.DIR: "))
+      << report;
+}
+
+}  // namespace
