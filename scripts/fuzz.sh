@@ -46,7 +46,7 @@ export flags_text="${flags[*]}"
 sources=()
 while IFS= read -r file; do sources+=("$file"); done < <(
   find src -name '*.cpp' ! -name '*_test.cpp' ! -path 'src/main.cpp' | sort
-  echo tests/support/rig.cpp)
+  echo tests/support/rig.cpp; echo tests/support/memory_file_system.cpp)
 
 objects=()
 todo=()

@@ -1,5 +1,8 @@
 #pragma once
 
+// Folder console/: the 25x80 console model that the program prints to, its terminal and plain
+// renderers and the keyboard. Below it only platform/.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -7,8 +7,8 @@
 
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
-#include "merge/ekd_layout.h"
-#include "run/text_fields.h"
+#include "core/ekd_layout.h"
+#include "core/text_fields.h"
 #include "start/field_conversion.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 namespace {
 

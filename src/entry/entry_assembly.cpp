@@ -3,7 +3,7 @@
 #include "console/signed_text.h"
 #include "entry/diz_import.h"
 #include "entry/extended_lines.h"
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 

@@ -1,10 +1,13 @@
 #pragma once
 
+// Folder entry/: everything that happens to one start entry on its way out: name check,
+// category, conversion, added fields, extended lines, the DIZ import. Builds on start/.
+
 #include "console/console.h"
 #include "merge/dir_writer.h"
-#include "merge/ekd_layout.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
+#include "core/ekd_layout.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 #include "start/start_reader.h"
 
 class DizImport;

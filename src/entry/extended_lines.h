@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 
 // Extended descriptions of a start entry, as separate lines or folded into its entry line.
 // A folded line is an entry part of L characters followed by pieces of FoldMark and L

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "console/console.h"
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 #include "platform/line_writer.h"
-#include "run/run_state.h"
+#include "core/run_state.h"
 
 // The only way lines reach the new directory: OutLine, then FoldedText, then CR LF; the first
 // 13 characters of OutLine are shown at WrittenNamePos.

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "merge/merge_key.h"
+// Folder merge/: the target directory reader, the merge of the start and target entries by
+// key, and the single writer of the new directory. Builds on core/.
+
+#include "core/merge_key.h"
 
 // One input of the merge: a reader that holds its current entry and the way that entry is
 // written. An exhausted input sorts after every key, so an entry whose key is all bytes 255

@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "merge/dir_writer.h"
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 #include "merge/merge.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 
 // Reads the target (MERGETO) directory entry by entry and copies its lines into the new
 // directory, each fitted to LineLen with its category code moved into the last three columns.

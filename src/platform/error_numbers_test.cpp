@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/test_folder.h"
+#include "support/test_folder.h"
 
 namespace {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Folder platform/: the operating system behind small interfaces (files, the command runner,
+// the archive reader, the clock, signals), with the POSIX implementations. It includes nothing
+// from the other folders.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/test_folder.h"
+#include "support/test_folder.h"
 
 namespace {
 

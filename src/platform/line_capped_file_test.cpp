@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/line_reader.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/file_failure.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace {
 

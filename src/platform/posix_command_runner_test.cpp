@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
-#include "platform/test_folder.h"
+#include "support/test_folder.h"
 
 namespace {
 

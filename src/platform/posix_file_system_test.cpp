@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/error_numbers.h"
-#include "platform/test_folder.h"
+#include "support/test_folder.h"
 
 namespace {
 

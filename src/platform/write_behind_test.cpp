@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/test_folder.h"
+#include "support/test_folder.h"
 
 namespace {
 

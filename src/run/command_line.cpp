@@ -1,6 +1,6 @@
 #include "run/command_line.h"
 
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 CommandLine ReadCommandLine(const std::string& command_line, FileSystem& files) {
   CommandLine result;

@@ -5,14 +5,14 @@
 
 #include "console/console.h"
 #include "entry/diz_import.h"
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
 #include "run/command_line.h"
 #include "run/option_lint.h"
 #include "run/run_report.h"
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "platform/clock.h"
 #include "platform/line_reader.h"
-#include "run/run_settings.h"
+#include "core/run_settings.h"
 
 // Hears of each option line of the configuration file before it is applied.
 class OptionLineWatcher {

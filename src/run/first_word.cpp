@@ -1,6 +1,6 @@
 #include "run/first_word.h"
 
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 std::string UsageError(std::string_view command_line, FileSystem& files) {
   const std::size_t begin = command_line.find_first_not_of(' ');

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 void PackOptionLine(std::string& line) {
   RemoveBlanks(line);

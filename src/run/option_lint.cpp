@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "run/option_line.h"
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 namespace {
 

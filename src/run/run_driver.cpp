@@ -8,7 +8,7 @@
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/command_line.h"
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Folder run/: the top of the program: the command line, the configuration reader, the run
+// driver, --check and the run report. Nothing includes it but main.cpp and the tests.
+
 #include <string>
 
 #include "console/console.h"
@@ -15,8 +18,8 @@
 #include "platform/file_system.h"
 #include "run/config_reader.h"
 #include "run/run_report.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 #include "start/start_reader.h"
 
 // The outside world as the program reaches it.

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "entry/diz_import.h"
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 #include "platform/error_numbers.h"
 #include "platform/file_failure.h"
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 #include "start/entry_fault.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "merge/merge_key.h"
+#include "core/merge_key.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
-#include "run/run_watcher.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
+#include "core/run_watcher.h"
 
 // The report of a run (/REPORT=name): a block of plain text lines appended to the report file
 // when the run ends, however it ends. It names the run's files, counts what was read and

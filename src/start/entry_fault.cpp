@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "merge/ekd_layout.h"
-#include "run/text_fields.h"
+#include "core/ekd_layout.h"
+#include "core/text_fields.h"
 #include "start/field_conversion.h"
 
 EntryFault NameFieldFault(std::string_view name_field) {

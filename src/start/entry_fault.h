@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "run/run_settings.h"
-#include "run/run_watcher.h"
+#include "core/run_settings.h"
+#include "core/run_watcher.h"
 
 // The verdicts that leave a start entry out, each with its reason.
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "merge/ekd_layout.h"
-#include "run/text_fields.h"
+#include "core/ekd_layout.h"
+#include "core/text_fields.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_settings.h"
+#include "core/run_settings.h"
 
 // Converts one start directory entry line into an EKD entry line: the name, size, date and
 // description are cut out of `start_line` at the settings' start columns, normalised and written

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/run_settings.h"
+#include "core/run_settings.h"
 
 namespace {
 

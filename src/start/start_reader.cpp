@@ -1,6 +1,6 @@
 #include "start/start_reader.h"
 
-#include "run/text_fields.h"
+#include "core/text_fields.h"
 
 namespace {
 constexpr std::string_view DirectoryOf = "Directory of ";

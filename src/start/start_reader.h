@@ -1,14 +1,17 @@
 #pragma once
 
+// Folder start/: reading the start directory entry by entry, and converting its fields into
+// the EKD columns. Builds on merge/ (comment lines go straight to the new directory).
+
 #include <memory>
 #include <string>
 
 #include "console/console.h"
 #include "merge/dir_writer.h"
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 #include "platform/line_reader.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 
 // Reads the start directory entry by entry: an entry line with its extended lines (lines that
 // begin with a blank, before or after it) and its sort key. Comment lines ("*" or "\") are

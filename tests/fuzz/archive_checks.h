@@ -18,7 +18,7 @@
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
 #include "platform/libarchive_reader.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 namespace fuzz {
 

@@ -29,9 +29,9 @@
 #include "console/console.h"
 #include "fuzz/check_support.h"
 #include "platform/line_reader.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "run/config_reader.h"
-#include "run/run_settings.h"
+#include "core/run_settings.h"
 #include "support/rig.h"
 
 namespace fuzz {

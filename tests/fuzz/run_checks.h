@@ -54,10 +54,10 @@
 #include "fuzz/check_support.h"
 #include "platform/command_runner.h"
 #include "platform/line_reader.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "run/config_reader.h"
 #include "run/run_driver.h"
-#include "run/run_settings.h"
+#include "core/run_settings.h"
 #include "support/rig.h"
 
 namespace fuzz {

@@ -7,9 +7,9 @@
 #include "merge/dir_writer.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
-#include "platform/memory_file_system.h"
-#include "run/run_settings.h"
-#include "run/run_state.h"
+#include "support/memory_file_system.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 
 // The shared state of one run on in-memory files, for tests of the readers and writers:
 // settings, run values (LineLen 76, date keys), a console and a new directory "NEW".

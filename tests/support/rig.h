@@ -12,7 +12,7 @@
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
-#include "platform/memory_file_system.h"
+#include "support/memory_file_system.h"
 
 // Test doubles of the platform, and a rig that runs the whole program on them.
 

@@ -1,4 +1,4 @@
-#include "merge/ekd_layout.h"
+#include "core/ekd_layout.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "merge/merge_key.h"
+#include "core/merge_key.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "merge/merge_key.h"
-#include "run/run_watcher.h"
+#include "core/merge_key.h"
+#include "core/run_watcher.h"
 
 // What one run works on besides its settings: the values fixed when it begins, the record
 // being built, the verdicts on the current start entry, the counters and the progress places.

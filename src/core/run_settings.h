@@ -1,5 +1,9 @@
 #pragma once
 
+// Folder core/: the records and pure helpers that every part of a run shares: the settings,
+// the run state, the EKD line layout, merge keys, text fields. Below it only console/ and
+// platform/.
+
 #include <cstdint>
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "merge/merge_key.h"
+#include "core/merge_key.h"
 
 // The EKD directory layout: every line a record of exactly LineLen characters (at least 76),
 // optionally followed by folded text. An entry line holds

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "merge/merge_key.h"
+#include "core/merge_key.h"
 
 // Why a start entry is left out of the new directory.
 enum class EntryFault {
