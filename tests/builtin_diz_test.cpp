@@ -35,7 +35,7 @@ void MakeZip(const fs::path& folder, const std::string& archive, const Members& 
   const fs::path work = folder / "zip-work";
   fs::remove_all(work);
   std::vector<std::string> argv = {"sh", "-c", "zip -q " + options + " \"$0\" \"$@\"",
-                                   (folder / archive).string()};
+                                   folder / archive};
   for (const auto& [name, text] : members) {
     fs::create_directories((work / name).parent_path());
     WriteFile(work / name, text);
@@ -256,7 +256,7 @@ TEST_F(BuiltInDizTest, ShippedGetDizWritesNothingThroughALinkAndAtMostOneMiB) {
     fs::remove(area / "FILE_ID.DIZ");
     fs::remove(folder / "victim");
     if (c.dangling_link) fs::create_symlink(folder / "victim", area / "file_id.diz");
-    ASSERT_EQ(RunIn(area, {"sh", (folder / "SHIPPED.SH").string(), (folder / c.archive).string()}),
+    ASSERT_EQ(RunIn(area, {"sh", folder / "SHIPPED.SH", folder / c.archive}),
               0);
     EXPECT_FALSE(fs::exists(folder / "victim"));
     EXPECT_FALSE(fs::is_symlink(area / "file_id.diz"));

@@ -83,7 +83,7 @@ TEST(CheckTest, ChangesNothingInTheFolder) {
             "/STARTDIR=uploads.lst /MERGETO=master.dir /NEWDIR=master.dir /REPORT=NIGHTLY.RPT\r\n"
             "/STARTDATAT=25 /STARTUSEDIZ /BATCH\r\n/RUN\r\n\r\n");
   fs::create_directory(folder / "sub");
-  WriteFile(folder / "sub" / "KEEP.TXT", "kept\r\n");
+  WriteFile(folder / "sub/KEEP.TXT", "kept\r\n");
   const auto before = Snapshot(folder.Path());
   const Ran ran = RunTalvex(folder, {"--check", "nightly.cfg"});
   EXPECT_EQ(ran.status, 5) << ran.out << ran.err;
@@ -110,8 +110,8 @@ TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /NEWDIR=WRONG.DIR\r\n");
   // A folder named like a keyword on the path must not turn that option on.
   fs::create_directory(folder / "batch");
-  WriteFile(folder / "batch" / "nightly.cfg", "/NEWLEN=76 /NEWDIR=RIGHT.DIR\r\n");
-  std::string path = (folder / "batch" / "nightly.cfg").string();
+  WriteFile(folder / "batch/nightly.cfg", "/NEWLEN=76 /NEWDIR=RIGHT.DIR\r\n");
+  std::string path = folder / "batch/nightly.cfg";
   const Ran ran = RunTalvex(folder, {path});
   EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
   EXPECT_TRUE(fs::exists(folder / "RIGHT.DIR"));

@@ -36,6 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/program.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -124,113 +126,6 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   return message.str();
 }
 
-// A fresh folder under the system's temporary folder.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "talvex_e2e_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty() && !keep_) fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-  // Leave the folder for inspection after a failure.
-  void Keep() { keep_ = true; }
-
- private:
-  fs::path path_;
-  bool keep_ = false;
-};
-
-struct Outcome {
-  bool timed_out = false;
-  bool exited = false;
-  int status = -1;
-  std::string failure;  // why the program could not be run
-};
-
-// Runs the program without a shell: `args` behind its name, `work` as the current folder,
-// standard input from `input`, standard output and error into `out` and `err`.
-Outcome RunProgram(const std::vector<std::string>& args, const fs::path& work,
-                   const fs::path& input, const fs::path& out, const fs::path& err) {
-  Outcome outcome;
-  std::vector<std::string> env_texts;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    std::string text = *entry;
-    if (text.rfind("TERM=", 0) == 0 || text.rfind("LC_ALL=", 0) == 0) continue;
-    env_texts.push_back(text);
-  }
-  env_texts.push_back("LC_ALL=C");
-
-  std::vector<char*> argv;
-  std::string program = TALVEX_BINARY;
-  argv.push_back(program.data());
-  std::vector<std::string> arg_texts = args;
-  for (std::string& arg : arg_texts) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& text : env_texts) envp.push_back(text.data());
-  envp.push_back(nullptr);
-
-  const int in_fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
-    outcome.failure = std::string("cannot open the standard streams: ") + std::strerror(errno);
-    for (int fd : {in_fd, out_fd, err_fd}) {
-      if (fd >= 0) close(fd);
-    }
-    return outcome;
-  }
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls from here to exec.
-    if (chdir(work.c_str()) != 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
-        dup2(err_fd, 2) < 0) {
-      _exit(126);
-    }
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(in_fd);
-  close(out_fd);
-  close(err_fd);
-  if (pid < 0) {
-    outcome.failure = std::string("fork failed: ") + std::strerror(errno);
-    return outcome;
-  }
-
-  const auto deadline = std::chrono::steady_clock::now() + TimeLimit;
-  int wait_status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) {
-      outcome.failure = std::string("waitpid failed: ") + std::strerror(errno);
-      return outcome;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      outcome.timed_out = true;
-      return outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(wait_status)) {
-    outcome.exited = true;
-    outcome.status = WEXITSTATUS(wait_status);
-  } else if (WIFSIGNALED(wait_status)) {
-    outcome.failure = "killed by signal " + std::to_string(WTERMSIG(wait_status));
-  }
-  return outcome;
-}
-
 // The lines of an `args` file; a final line end closes the last argument.
 std::vector<std::string> ArgumentLines(const std::string& text) {
   std::vector<std::string> args;
@@ -252,8 +147,8 @@ TEST_P(EndToEnd, Case) {
   ASSERT_TRUE(status_text.has_value()) << "the case has no status file: " << case_folder;
   const int expected_status = std::stoi(*status_text);
 
-  TempFolder scratch;  // the program's standard streams, outside the folder it works in
-  TempFolder work;
+  ScratchFolder scratch;  // the program's standard streams, outside the folder it works in
+  ScratchFolder work;
   ASSERT_FALSE(scratch.Path().empty());
   ASSERT_FALSE(work.Path().empty());
 
@@ -262,16 +157,18 @@ TEST_P(EndToEnd, Case) {
     fs::copy(case_folder / "in", work.Path(), fs::copy_options::recursive, error);
     ASSERT_FALSE(error) << "copying in/: " << error.message();
   }
-  const fs::path input =
-      fs::exists(case_folder / "stdin") ? case_folder / "stdin" : fs::path("/dev/null");
-  const std::vector<std::string> args = ArgumentLines(ReadWhole(case_folder / "args").value_or(""));
-
-  const Outcome outcome =
-      RunProgram(args, work.Path(), input, scratch.Path() / "stdout", scratch.Path() / "stderr");
-  ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
-  ASSERT_FALSE(outcome.timed_out) << "the program ran longer than " << TimeLimit.count()
-                                  << " s and was killed";
-  ASSERT_TRUE(outcome.exited);
+  Child child;
+  child.argv = ArgumentLines(ReadWhole(case_folder / "args").value_or(""));
+  child.argv.insert(child.argv.begin(), TALVEX_BINARY);
+  child.folder = work.Path();
+  if (fs::exists(case_folder / "stdin")) child.input_file = case_folder / "stdin";
+  child.output = scratch / "stdout";
+  child.error = scratch / "stderr";
+  child.plain = true;
+  const int status = RunChildWithin(child, TimeLimit);
+  ASSERT_NE(status, -1) << "the program ran longer than " << TimeLimit.count()
+                        << " s and was killed";
+  ASSERT_LT(status, 1000) << "the program was ended by signal " << status - 1000;
 
   bool failed = false;
   auto check_text = [&failed](const char* what, const std::string& expected,
@@ -284,12 +181,12 @@ TEST_P(EndToEnd, Case) {
                   << Visible(actual);
   };
 
-  EXPECT_EQ(outcome.status, expected_status) << "exit status";
-  failed |= outcome.status != expected_status;
+  EXPECT_EQ(status, expected_status) << "exit status";
+  failed |= status != expected_status;
   check_text("standard output", ReadWhole(case_folder / "stdout").value_or(""),
-             ReadWhole(scratch.Path() / "stdout").value_or(""));
+             ReadWhole(scratch / "stdout").value_or(""));
   check_text("standard error", ReadWhole(case_folder / "stderr").value_or(""),
-             ReadWhole(scratch.Path() / "stderr").value_or(""));
+             ReadWhole(scratch / "stderr").value_or(""));
 
   const std::map<std::string, FileState> expected_files = FileTree(case_folder / "expected");
   const std::map<std::string, FileState> actual_files = FileTree(work.Path());

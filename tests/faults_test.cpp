@@ -23,7 +23,7 @@ class FaultTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(folder / "MASTER.DIR", Earlier); }
   Outcome RunProgram(std::function<void()> before_exec = {}) {
-    const fs::path err = folder.Path().string() + ".err";
+    const fs::path err = folder.Path() + ".err";
     Child child;
     child.folder = folder.Path();
     child.error = err;

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ class TmuxScreen : public ::testing::Test {
     return status;
   }
 
-  TestFolder folder_;
+  ScratchFolder folder_;
   std::string socket_;
   std::string socket_path_;
   bool started_ = false;

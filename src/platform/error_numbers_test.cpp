@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <string>
 
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 TEST(FileErrorNumberTest, MapsSystemErrors) {
-  TestFolder folder;
+  ScratchFolder folder;
   ASSERT_FALSE(folder.Path().empty());
   folder.Write("file.txt", "x");
   struct Case {

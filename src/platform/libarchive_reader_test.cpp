@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class LibArchiveReaderTest : public testing::Test {
     folder_.Write(archive, bytes);
   }
 
-  TestFolder folder_;
+  ScratchFolder folder_;
   LibArchiveReader reader_;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ echo to standard error >&2
     return "#!" + (folder_ / "interpreter") + "\n";
   }
 
-  TestFolder folder_;
+  ScratchFolder folder_;
   PosixFileSystem files_;
   PosixCommandRunner runner_{files_};
 };
@@ -120,7 +120,7 @@ TEST_F(PosixCommandRunnerTest, RunsOnlyAFileOfTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    TestFolder folder;
+    ScratchFolder folder;
     if (c.as_folder) {
       folder.MakeFolder(c.present);
     } else {
@@ -148,7 +148,7 @@ TEST_F(PosixCommandRunnerTest, ReportsWhetherTheCommandStarted) {
 // Points standard input, output and error of this process at files for its lifetime.
 class RedirectedStandardFiles {
  public:
-  explicit RedirectedStandardFiles(const TestFolder& folder) {
+  explicit RedirectedStandardFiles(const ScratchFolder& folder) {
     folder.Write("our-input", "input meant for the test program\n");
     const int input = open((folder / "our-input").c_str(), O_RDONLY);
     const int output = open((folder / "our-output").c_str(), O_WRONLY | O_CREAT, 0644);

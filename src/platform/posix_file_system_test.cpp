@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/error_numbers.h"
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class PosixFileSystemTest : public testing::Test {
     return error;
   }
 
-  TestFolder folder_;
+  ScratchFolder folder_;
   PosixFileSystem fs_;
 };
 

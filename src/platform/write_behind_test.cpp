@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/test_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
   if (behind == nullptr) GTEST_SKIP() << "no asynchronous writes on this system"
 
 TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
-  TestFolder folder;
+  ScratchFolder folder;
   const int fd = open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   std::string expected;
@@ -57,7 +57,7 @@ TEST(WriteBehindTest, WritesEveryBlockAtItsOffset) {
 }
 
 TEST(WriteBehindTest, ReportsAFailedWriteAndTakesNoMoreBlocks) {
-  TestFolder folder;
+  ScratchFolder folder;
   folder.Write("read-only", "");
   struct Case {
     const char* title;
@@ -95,7 +95,7 @@ TEST(WriteBehindTest, ReportsAFailedWriteAndTakesNoMoreBlocks) {
 // A write the kernel stops short (here at the file size limit) is finished with plain writes,
 // which report why it stopped. Run in a child process, which alone gets the limit.
 TEST(WriteBehindTest, ShortWriteIsContinuedAndItsFailureReported) {
-  TestFolder folder;
+  ScratchFolder folder;
   const std::string path = folder / "limited";
   const pid_t child = fork();
   if (child == 0) {

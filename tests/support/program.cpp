@@ -1,10 +1,13 @@
 #include "support/program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -21,39 +24,23 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-ScratchFolder::ScratchFolder() {
-  char name[] = "/tmp/talvex-test-XXXXXX";
-  if (mkdtemp(name) != nullptr) path_ = name;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::all, ignored);
-  fs::remove_all(path_, ignored);
-}
-
-bool ScratchFolder::HasTemporaryFile() const {
-  for (const auto& entry : fs::directory_iterator(path_)) {
-    if (entry.path().filename().string().ends_with(".tmp")) return true;
-  }
-  return false;
-}
-
-bool ScratchFolder::WrittenBy(pid_t pid) const {
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    const std::string target = fs::read_symlink(entry.path(), ignored).string();
-    if (target.starts_with(path_.string()) &&
-        (target.ends_with(" (deleted)") || target.ends_with(".tmp"))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 pid_t StartChild(const Child& child) {
   std::vector<std::string> argv = child.argv;
   if (argv.empty()) argv.push_back(TALVEX_BINARY);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    if (child.plain && (text.starts_with("TERM=") || text.starts_with("LC_ALL="))) continue;
+    environment.emplace_back(text);
+  }
+  if (child.plain) environment.push_back("LC_ALL=C");
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (chdir(child.folder.c_str()) != 0) _exit(127);
@@ -61,14 +48,15 @@ pid_t StartChild(const Child& child) {
   auto open_output = [null](const fs::path& path) {
     return path.empty() ? null : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   };
-  dup2(child.input >= 0 ? child.input : null, 0);
-  dup2(open_output(child.output), 1);
-  dup2(open_output(child.error), 2);
+  const int input = child.input >= 0          ? child.input
+                    : child.input_file.empty() ? null
+                                               : open(child.input_file.c_str(), O_RDONLY);
+  if (input < 0 || dup2(input, 0) < 0 || dup2(open_output(child.output), 1) < 0 ||
+      dup2(open_output(child.error), 2) < 0) {
+    _exit(126);
+  }
   if (child.before_exec) child.before_exec();
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
+  execvpe(args[0], args.data(), envp.data());
   _exit(127);
 }
 
@@ -80,3 +68,20 @@ int WaitChild(pid_t pid) {
 }
 
 int RunChild(const Child& child) { return WaitChild(StartChild(child)); }
+
+int RunChildWithin(const Child& child, std::chrono::seconds limit) {
+  const pid_t pid = StartChild(child);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      WaitChild(pid);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}

@@ -2,42 +2,30 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 // Running the real program (or another command) in a scratch folder, for end-to-end tests.
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  // True when a temporary new directory (a hidden ".tmp" file) is left in the folder.
-  bool HasTemporaryFile() const;
-  // True when process `pid` is writing a new file in the folder: a hidden ".tmp" file or an
-  // unnamed one (which the process's open files show as "(deleted)").
-  bool WrittenBy(pid_t pid) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 struct Child {
   std::filesystem::path folder;       // the current folder of the child
   std::vector<std::string> argv;      // empty: the program with no arguments
-  int input = -1;                     // standard input; -1: /dev/null
+  int input = -1;                     // standard input; -1: input_file
+  std::filesystem::path input_file;   // standard input when input is -1; empty: /dev/null
   std::filesystem::path output;       // standard output; empty: /dev/null
   std::filesystem::path error;        // standard error; empty: /dev/null
   std::function<void()> before_exec;  // runs in the child just before exec
+  // TERM removed and LC_ALL=C, so that the program writes its plain transcript whatever the
+  // terminal the tests run in.
+  bool plain = false;
 };
 
 // Starts the child; returns its process id.
@@ -46,3 +34,5 @@ pid_t StartChild(const Child& child);
 int WaitChild(pid_t pid);
 // StartChild and WaitChild.
 int RunChild(const Child& child);
+// As RunChild, but a child still running after `limit` is killed: then -1.
+int RunChildWithin(const Child& child, std::chrono::seconds limit);
