@@ -13,6 +13,14 @@ constexpr std::string_view kLineEnd = "\n";
 
 bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
 
+#if defined(TALVEX_PLAIN_VALUE_COPY)
+bool HasLineEnd(std::string_view text) {
+  for (const char byte : text) {
+    if (IsLineEndByte(byte)) return true;
+  }
+  return false;
+}
+#else
 bool HasLineEnd(std::string_view text) {
   using short_value::WordHasLineEnd;
   const char* bytes = text.data();
@@ -32,6 +40,7 @@ bool HasLineEnd(std::string_view text) {
   }
   return false;
 }
+#endif
 
 }  // namespace
 

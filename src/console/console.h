@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,14 @@ class Console {
     // Values are shown for every line of a directory: the common case, a short text that
     // stays within its row, is copied straight into the row here.
     const auto size = static_cast<int>(text.size());
+#if defined(TALVEX_PLAIN_VALUE_COPY)
+    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
+        !HasLineEnd(text)) {
+      if (size > 0) std::memcpy(&cells_[row - 1][column - 1], text.data(), text.size());
+#else
     if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
         short_value::CopyShortPrintable(&cells_[row - 1][column - 1], text)) {
+#endif
       cursor_row_ = row;
       cursor_column_ = column + size;
       Changed(row);
@@ -70,7 +77,12 @@ class Console {
     // words, and all else left to PlaceAt, out of line, so that this stays small enough to be
     // inlined where it is called.
     const std::size_t size = text.size();
+#if defined(TALVEX_PLAIN_VALUE_COPY)
+    if (size <= place.room_ && place.cells_ != nullptr && !HasLineEnd(text)) {
+      if (size > 0) std::memcpy(place.cells_, text.data(), size);
+#else
     if (size <= place.room_ && short_value::CopyShortPrintable(place.cells_, text)) {
+#endif
       cursor_row_ = place.row_;
       cursor_column_ = place.column_ + static_cast<int>(size);
       changed_rows_ |= place.row_bit_;
@@ -100,6 +112,14 @@ class Console {
   std::string_view RowView(int row) const;
 
  private:
+#if defined(TALVEX_PLAIN_VALUE_COPY)
+  static bool HasLineEnd(std::string_view text) {
+    for (const char byte : text) {
+      if (byte == '\r' || byte == '\n') return true;
+    }
+    return false;
+  }
+#endif
   // Places the bytes by the printing rules; `printed` tells the renderer about them as a text
   // printed at the cursor (ShowAt texts and replies are placed silently).
   void Place(std::string_view text, bool printed);

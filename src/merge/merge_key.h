@@ -41,7 +41,11 @@ class MergeKey {
   void BlanksToZeros() { std::replace(bytes_.data(), bytes_.data() + size_, ' ', '0'); }
   // The date key of the eight characters MM-DD-YY at `date`: YYMMDD.
   void AssignDate(const char* date) {
+#if defined(TALVEX_PLAIN_KEY_COMPARE)
+    if (false) {
+#else
     if constexpr (std::endian::native == std::endian::little) {
+#endif
       std::uint64_t text;
       std::memcpy(&text, date, sizeof text);
       // Byte i of the text is bits 8i to 8i+7: YY is bytes 6-7, MM bytes 0-1, DD bytes 3-4.
@@ -68,7 +72,14 @@ class MergeKey {
   // its store (a library comparison may load it in pieces that cannot, and wait).
   static int Compare(const MergeKey& left, const MergeKey& right) {
     const std::size_t common = std::min(left.size_, right.size_);
+#if defined(TALVEX_PLAIN_KEY_COMPARE)
+    if (const int order = std::memcmp(left.bytes_.data(), right.bytes_.data(), common)) {
+      return order;
+    }
+    if (false) {
+#else
     if constexpr (std::endian::native == std::endian::little) {
+#endif
       for (std::size_t at = 0; at < common; at += sizeof(std::uint64_t)) {
         std::uint64_t a;
         std::uint64_t b;

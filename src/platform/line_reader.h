@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,19 @@ class LineReader {
   bool ReadLine(std::string& line);
   // As ReadLine, without a copy for a line that lies whole in the buffer: `line` views the
   // reader's own bytes, valid until the next call of any method of this reader.
+#if defined(TALVEX_PLAIN_LINE_SEARCH)
+  bool NextLine(std::string_view& line) {
+    // Every line of a directory comes here: the common case, a whole line in the buffer, is
+    // inline; the rest (refills, lines across blocks) is not.
+    if (begin_ != end_) {
+      if (const void* line_feed = std::memchr(buffer_.data() + begin_, '\n', end_ - begin_)) {
+        TakeLineUpTo(static_cast<const char*>(line_feed), line);
+        return true;
+      }
+    }
+    return NextLineSlowly(line);
+  }
+#else
   bool NextLine(std::string_view& line) {
     // Every line of a directory comes here: the common case, a whole line in the buffer, is
     // inline; the rest (refills, lines across blocks, the end-of-file mark) is not. The line
@@ -40,6 +54,7 @@ class LineReader {
     TakeLineUpTo(buffer_.data() + at, line);
     return true;
   }
+#endif
 
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
@@ -63,6 +78,10 @@ class LineReader {
   // The first line feed or end-of-file mark from begin_ on, or null when the buffer has none.
   const char* FindEnd();
   bool NextLineSlowly(std::string_view& line);
+#if defined(TALVEX_PLAIN_LINE_SEARCH)
+  // The first line feed from begin_ on, or null when the buffer has none.
+  const char* FindLineFeed() const;
+#endif
   bool ReadLineSlowly(std::string_view& line);
   bool Fill();
   // An end-of-file mark at `mark` in the buffer: the file ends there.

@@ -94,6 +94,29 @@ class PosixWritableFile : public WritableFile {
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
+#if defined(TALVEX_PLAIN_WRITES)
+  bool Write(const char* data, std::size_t size, int* error) override {
+    if (const int system_error = WriteAll(fd_, data, size)) {
+      return Failed(system_error, temp_path_, error);
+    }
+    written_ += static_cast<off_t>(size);
+#if !defined(TALVEX_PLAIN_WRITES_NO_WRITEBACK)
+    // Starts writing to disk what was written, a few MiB at a time, alongside the run, so that
+    // the flush before the rename has little left to wait for. Only a hint: a failure shows in
+    // that flush.
+    if (written_ - writeback_from_ >= kWritebackStretch) {
+      sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
+      writeback_from_ = written_;
+    }
+#endif
+    return true;
+  }
+  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
+    return Write(block.data(), size, error);
+  }
+  off_t writeback_from_ = 0;
+  static constexpr off_t kWritebackStretch = off_t{4} << 20;
+#else
   bool Write(const char* data, std::size_t size, int* error) override {
     // At the offset, not at the file position: blocks written behind do not move that.
     if (const int system_error = WriteAllAt(fd_, data, size, written_)) {
@@ -120,6 +143,7 @@ class PosixWritableFile : public WritableFile {
     written_ += static_cast<off_t>(size);
     return true;
   }
+#endif
 
   bool Commit(int* error) override {
     if (behind_ != nullptr) {

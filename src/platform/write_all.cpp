@@ -16,3 +16,15 @@ int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
   }
   return 0;
 }
+
+int WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = write(fd, data, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return EIO;  // a regular file takes at least one byte or fails
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return 0;
+}
