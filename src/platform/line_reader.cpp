@@ -5,9 +5,6 @@
 
 #include "platform/file_failure.h"
 #include "platform/interrupts.h"
-#include "platform/line_end_search.h"
-
-#if defined(TALVEX_PLAIN_LINE_SEARCH)
 
 namespace {
 
@@ -32,10 +29,6 @@ bool LineReader::ReadLine(std::string& line) {
   // only while its lines keep getting longer.
   line.assign(view);
   return read;
-}
-
-const char* LineReader::FindLineFeed() const {
-  return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
 }
 
 // NextLine when the buffer is used up or holds no line feed.
@@ -99,153 +92,3 @@ bool LineReader::Fill() {
   return end_ > 0;
 }
 
-#else
-
-namespace {
-
-constexpr std::size_t kBufferSize = std::size_t{1} << 17;
-// Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
-constexpr std::size_t kSearchSlack = LineEndMaskBytes;
-
-}  // namespace
-
-LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_message,
-                       std::string file_name)
-    : file_(std::move(file)),
-      failure_message_(std::move(failure_message)),
-      file_name_(std::move(file_name)),
-      buffer_(kBufferSize + kSearchSlack),
-      masks_(new std::uint64_t[(kBufferSize + LineEndMaskBytes - 1) / LineEndMaskBytes]),
-      find_line_ends_(BestLineEndMasks()),
-      ended_(file_ == nullptr) {}
-
-bool LineReader::AtEnd() {
-  if (begin_ == end_ && !Fill()) return true;
-  if (buffer_.data()[begin_] != EndOfFileMark) return false;
-  EndAtMark(begin_);
-  return true;
-}
-
-void LineReader::EndAtMark(std::size_t mark) {
-  end_ = mark;
-  ended_ = true;
-  ClipMasksAtEnd();
-  SeekEnds();
-}
-
-void LineReader::ClipMasksAtEnd() {
-  const std::size_t within = end_ % LineEndMaskBytes;
-  if (within != 0) masks_[end_ / LineEndMaskBytes] &= (std::uint64_t{1} << within) - 1;
-}
-
-void LineReader::SeekEnds() {
-  chunk_ = begin_ - begin_ % LineEndMaskBytes;
-  ends_ = begin_ < end_ ? EndsInChunk(chunk_) & (~std::uint64_t{0} << (begin_ - chunk_)) : 0;
-}
-
-const char* LineReader::FindEnd() {
-  SeekEnds();
-  while (ends_ == 0) {
-    chunk_ += LineEndMaskBytes;
-    if (chunk_ >= end_) return nullptr;
-    ends_ = EndsInChunk(chunk_);
-  }
-  return buffer_.data() + chunk_ + __builtin_ctzll(ends_);
-}
-
-bool LineReader::ReadLine(std::string& line) {
-  std::string_view view;
-  const bool read = NextLine(view);
-  // assign() keeps the capacity, so a caller that passes the same string each time allocates
-  // only while its lines keep getting longer.
-  line.assign(view);
-  return read;
-}
-
-// NextLine when the buffer is used up, or holds no line feed, or an end-of-file mark ends the
-// next line.
-bool LineReader::NextLineSlowly(std::string_view& line) {
-  const bool read = ReadLineSlowly(line);
-  SeekEnds();
-  return read;
-}
-
-bool LineReader::ReadLineSlowly(std::string_view& line) {
-  if (begin_ == end_ && !Fill()) {
-    line = {};
-    return false;
-  }
-  const char* start = buffer_.data() + begin_;
-  const char* stop = FindEnd();
-  if (stop != nullptr && *stop == '\n') {
-    TakeLineUpTo(stop, line);
-    return true;
-  }
-  if (stop != nullptr) {
-    // Not a line feed: the end-of-file mark.
-    EndAtMark(begin_ + static_cast<std::size_t>(stop - start));
-    if (begin_ == end_) {
-      line = {};
-      return false;
-    }
-  }
-  // The line goes on past the buffer (or ends the file): gather it block by block.
-  carry_.assign(start, end_ - begin_);
-  begin_ = end_;
-  for (;;) {
-    if (!Fill()) {
-      // A last line without a line feed keeps a carriage return at its end.
-      line = carry_;
-      return true;
-    }
-    start = buffer_.data();
-    stop = FindEnd();
-    if (stop != nullptr && *stop == '\n') {
-      const std::size_t length = static_cast<std::size_t>(stop - start);
-      carry_.append(start, length);
-      begin_ = length + 1;
-      // Checked on the gathered line: the carriage return may have come with the block before.
-      if (!carry_.empty() && carry_.back() == '\r') carry_.pop_back();
-      line = carry_;
-      return true;
-    }
-    if (stop != nullptr) EndAtMark(static_cast<std::size_t>(stop - start));
-    carry_.append(start, end_);
-    begin_ = end_;
-  }
-}
-
-void LineReader::Close() {
-  file_.reset();
-  ended_ = true;
-  begin_ = end_ = 0;
-  chunk_ = 0;
-  ends_ = 0;
-  buffer_ = ByteBuffer();
-  masks_.reset();
-  carry_ = std::string();
-}
-
-// Called only when the buffer has been used up. Returns true when it holds new bytes; an
-// end-of-file mark among them is found as lines are searched.
-bool LineReader::Fill() {
-  begin_ = end_ = 0;
-  chunk_ = 0;
-  ends_ = 0;
-  if (ended_) return false;
-  Interrupts::ThrowIfPending();
-  int error = 0;
-  const long count = file_->Read(buffer_.data(), buffer_.size() - kSearchSlack, &error);
-  if (count < 0) throw FileFailure{error, failure_message_, file_name_};
-  if (count == 0) {
-    ended_ = true;
-    return false;
-  }
-  end_ = static_cast<std::size_t>(count);
-  find_line_ends_(buffer_.data(), end_, masks_.get());
-  ClipMasksAtEnd();
-  SeekEnds();
-  return true;
-}
-
-#endif

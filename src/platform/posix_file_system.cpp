@@ -14,15 +14,15 @@
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
 #include "platform/write_all.h"
-#include "platform/write_behind.h"
 
 namespace {
 
 // Keeps ".<name>.XXXXXX.tmp" within the usual 255-byte limit for one name.
 constexpr std::size_t kTempNameStemLimit = 200;
 constexpr std::string_view kTempSuffix = ".tmp";
-// Larger blocks (a single line larger than the writer's buffer) are written at once.
-constexpr std::size_t kLargestBlockBehind = std::size_t{1} << 30;
+// The writeback of a new file is started for stretches of at least this many bytes (starting
+// it for every block measured slower).
+constexpr off_t kWritebackStretch = off_t{4} << 20;
 
 bool EntryExists(const std::string& path) {
   struct stat status;
@@ -83,24 +83,21 @@ class PosixReadableFile : public ReadableFile {
 class PosixWritableFile : public WritableFile {
  public:
   PosixWritableFile(int fd, std::string temp_path, std::string path, std::string folder,
-                    mode_t mode, bool write_behind)
+                    mode_t mode)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
         path_(std::move(path)),
         folder_(std::move(folder)),
-        mode_(mode),
-        write_behind_(write_behind) {}
+        mode_(mode) {}
   ~PosixWritableFile() override { Discard(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
-#if defined(TALVEX_PLAIN_WRITES)
   bool Write(const char* data, std::size_t size, int* error) override {
     if (const int system_error = WriteAll(fd_, data, size)) {
       return Failed(system_error, temp_path_, error);
     }
     written_ += static_cast<off_t>(size);
-#if !defined(TALVEX_PLAIN_WRITES_NO_WRITEBACK)
     // Starts writing to disk what was written, a few MiB at a time, alongside the run, so that
     // the flush before the rename has little left to wait for. Only a hint: a failure shows in
     // that flush.
@@ -108,49 +105,10 @@ class PosixWritableFile : public WritableFile {
       sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
       writeback_from_ = written_;
     }
-#endif
     return true;
   }
-  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    return Write(block.data(), size, error);
-  }
-  off_t writeback_from_ = 0;
-  static constexpr off_t kWritebackStretch = off_t{4} << 20;
-#else
-  bool Write(const char* data, std::size_t size, int* error) override {
-    // At the offset, not at the file position: blocks written behind do not move that.
-    if (const int system_error = WriteAllAt(fd_, data, size, written_)) {
-      return Failed(system_error, temp_path_, error);
-    }
-    // Starts writing the block to disk now, alongside the run, so that the flush before the
-    // rename has little left to wait for. Only a hint: a failure shows in that flush.
-    sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<off_t>(size);
-    return true;
-  }
-
-  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    if (write_behind_) {
-      write_behind_ = false;  // tried once, at the first block
-      behind_ = WriteBehind::Create(fd_);
-    }
-    if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
-    bool taken = false;
-    if (const int system_error = behind_->Write(block, size, written_, &taken)) {
-      return Failed(system_error, temp_path_, error);
-    }
-    if (!taken) return Write(block.data(), size, error);
-    written_ += static_cast<off_t>(size);
-    return true;
-  }
-#endif
 
   bool Commit(int* error) override {
-    if (behind_ != nullptr) {
-      const int system_error = behind_->Finish();
-      behind_.reset();
-      if (system_error != 0) return Failed(system_error, temp_path_, error);
-    }
     if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, temp_path_, error);
     const int fd = fd_;
     fd_ = -1;
@@ -164,7 +122,6 @@ class PosixWritableFile : public WritableFile {
   }
 
   void Discard() override {
-    behind_.reset();  // waits for the blocks in flight
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!renamed_) unlink(temp_path_.c_str());
@@ -193,9 +150,8 @@ class PosixWritableFile : public WritableFile {
   std::string folder_;
   mode_t mode_;
   off_t written_ = 0;
+  off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   bool renamed_ = false;
-  bool write_behind_;  // still to be tried
-  std::unique_ptr<WriteBehind> behind_;
 };
 
 mode_t NewFileMode() {
@@ -277,8 +233,7 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
       folder + "." + base.substr(0, kTempNameStemLimit) + ".XXXXXX" + std::string(kTempSuffix);
   const int fd = mkostemps(temp_path.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
   if (fd < 0) return FileErrorNumber(errno, temp_path);
-  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), path, folder, mode,
-                                              write_behind_);
+  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), path, folder, mode);
   return 0;
 }
 

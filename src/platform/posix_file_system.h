@@ -11,15 +11,8 @@ std::string ResolveName(const std::string& name);
 // as written is matched part by part without regard to letter case (ResolveName).
 class PosixFileSystem : public FileSystem {
  public:
-  // With `write_behind`, new files are written through the kernel's asynchronous I/O where
-  // the system offers it (WriteBehind); without, and where it does not, by plain writes.
-  explicit PosixFileSystem(bool write_behind = true) : write_behind_(write_behind) {}
-
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return ResolveName(name); }
-
- private:
-  bool write_behind_;
 };

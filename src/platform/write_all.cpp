@@ -4,19 +4,6 @@
 
 #include <cerrno>
 
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t count = pwrite(fd, data, size, offset);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return errno;
-    if (count == 0) return EIO;  // a regular file takes at least one byte or fails
-    data += count;
-    size -= static_cast<std::size_t>(count);
-    offset += count;
-  }
-  return 0;
-}
-
 int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t count = write(fd, data, size);
