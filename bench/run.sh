@@ -40,7 +40,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs="$2"; shift ;;
     --seed) seed="$2"; shift ;;
     --ab) ab_specs+=("$2"); shift ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
