@@ -51,8 +51,7 @@ class Console {
     // Values are shown for every line of a directory: the common case, a text without line
     // ends that stays within its row, is copied straight into the row here.
     const auto size = static_cast<int>(text.size());
-    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
-        !HasLineEnd(text)) {
+    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column && !HasLineEnd(text)) {
       if (size > 0) std::memcpy(&cells_[row - 1][column - 1], text.data(), text.size());
       cursor_row_ = row;
       cursor_column_ = column + size;

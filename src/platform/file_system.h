@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-
 // The files as the program sees them. Every failure is a file-error number of the program's
 // numbering (53 not found, 70 permission denied, 75 path/file access error ...), never errno.
 

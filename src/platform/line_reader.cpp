@@ -91,4 +91,3 @@ bool LineReader::Fill() {
   }
   return end_ > 0;
 }
-
