@@ -4,6 +4,7 @@
 #   bash bench/run.sh                  1,000,000 master entries, 200,000 uploads, 40 runs
 #   bash bench/run.sh --small          100,000 master entries, 20,000 uploads
 #   bash bench/run.sh --entries N [--uploads M] [--runs R] [--seed S]
+#   bash bench/run.sh --ab NAME=MACRO[,MACRO...] [--ab NAME@REVISION ...] [--runs R]
 #
 # Builds the release program in build-bench/, builds the generator, makes the data (kept in
 # build-bench/data/ and made again only when the generator or the size changes), then times,
@@ -16,6 +17,13 @@
 #   floor     cat START MASTER > OUT
 #   peer      LC_ALL=C sort -m on the date characters of the same two files
 # and the peak resident memory of the program at a tenth of the size and at the full size.
+#
+# With --ab, it times instead the program against other builds of it, all in the same rounds:
+#   NAME=MACRO,...   this source built with the macros defined (-DMACRO), in build-bench/ab-NAME/
+#   NAME@REVISION    the source of a git revision, built in build-bench/ab-NAME/
+# and prints each build's median beside the program's, the median of the differences round by
+# round, and the difference as a share of the program's median. Every build must write the
+# same new directory.
 set -euo pipefail
 export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
@@ -23,6 +31,7 @@ entries=1000000
 uploads=""
 runs=40
 seed=19930112
+ab_specs=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --small) entries=100000 ;;
@@ -30,7 +39,8 @@ while [[ $# -gt 0 ]]; do
     --uploads) uploads="$2"; shift ;;
     --runs) runs="$2"; shift ;;
     --seed) seed="$2"; shift ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --ab) ab_specs+=("$2"); shift ;;
+    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -53,6 +63,46 @@ if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_T
 fi
 bin="$build/talvex"
 gen="$build/gen_dirs"
+
+# The other builds of --ab: ab_names in order, ab_bins[NAME] the program of each.
+ab_names=()
+declare -A ab_bins=()
+for spec in "${ab_specs[@]}"; do
+  if [[ "$spec" =~ ^([A-Za-z0-9_]+)=([A-Za-z0-9_,]+)$ ]]; then
+    name="${BASH_REMATCH[1]}"
+    source_dir="$root"
+    flags="$(sed 's/^/-D/; s/,/ -D/g' <<<"${BASH_REMATCH[2]}")"
+  elif [[ "$spec" =~ ^([A-Za-z0-9_]+)@([A-Za-z0-9_./~^-]+)$ ]]; then
+    name="${BASH_REMATCH[1]}"
+    source_dir="$build/ab-$name/src"
+    flags=""
+    rm -rf "$source_dir"
+    mkdir -p "$source_dir"
+    if ! git -C "$root" archive "${BASH_REMATCH[2]}" | tar -x -C "$source_dir"; then
+      echo "run.sh: no revision ${BASH_REMATCH[2]}" >&2
+      exit 2
+    fi
+  else
+    echo "run.sh: --ab takes NAME=MACRO[,MACRO...] or NAME@REVISION, not $spec" >&2
+    exit 2
+  fi
+  if [[ -n "${ab_bins[$name]+set}" || $name == program ]]; then
+    echo "run.sh: --ab name $name given twice (or taken)" >&2
+    exit 2
+  fi
+  ab_build="$build/ab-$name/build"
+  echo "Building $name (${spec#*[=@]}) in build-bench/ab-$name/ ..."
+  mkdir -p "$ab_build"
+  if ! cmake -S "$source_dir" -B "$ab_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTALVEX_TESTS=OFF "-DCMAKE_CXX_FLAGS=$flags" >"$ab_build/cmake.log" 2>&1 ||
+     ! cmake --build "$ab_build" -j 2 >>"$ab_build/cmake.log" 2>&1; then
+    tail -n 40 "$ab_build/cmake.log" >&2
+    echo "run.sh: the build of $name failed (build-bench/ab-$name/build/cmake.log)" >&2
+    exit 1
+  fi
+  ab_names+=("$name")
+  ab_bins[$name]="$ab_build/talvex"
+done
 if [[ ! -x "$gen" || "$root/bench/gen_dirs.cpp" -nt "$gen" ]]; then
   g++ -O2 -std=c++20 -Wall -Wextra -o "$gen" "$root/bench/gen_dirs.cpp"
 fi
@@ -82,6 +132,8 @@ make_data "$small" "$small_entries" "$small_uploads"
 
 # --- the measured commands (run in the data folder) -------------------------------------------
 run_program() { "$bin" TALVEX.CFG >transcript.txt 2>stderr.txt; }
+# One of the --ab builds, named in $ab_current.
+run_ab() { "${ab_bins[$ab_current]}" TALVEX.CFG >transcript.txt 2>stderr.txt; }
 run_terminal() {
   TERM=xterm script -qefc "stty cols 80 rows 25; exec '$bin' TALVEX.CFG" /dev/null \
     </dev/null >terminal.out 2>&1
@@ -103,7 +155,11 @@ declare -A times=()
 timed() {
   local start end status=0
   start=$EPOCHREALTIME
-  "run_$1" || status=$?
+  if [[ -n "${ab_bins[$1]+set}" ]]; then
+    ab_current="$1" run_ab || status=$?
+  else
+    "run_$1" || status=$?
+  fi
   end=$EPOCHREALTIME
   if (( status != 0 )); then
     echo "run.sh: the $1 run failed with status $status" >&2
@@ -117,6 +173,64 @@ median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END {
   if (NR % 2) printf "%.4f", v[(NR + 1) / 2]; else printf "%.4f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cd "$data"
+
+# --- the A/B mode ------------------------------------------------------------------------------
+if (( ${#ab_names[@]} > 0 )); then
+  names=(program "${ab_names[@]}" floor)
+  echo "Warm-up round ..."
+  for name in "${names[@]}"; do timed "$name"; done
+  times=()
+  declare -A sums=()
+  for name in program "${ab_names[@]}"; do
+    timed "$name"
+    sums[$name]="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
+  done
+  times=()
+  load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "Timing $runs rounds ..."
+  # Each round runs the commands in another order, shuffled from the seed, so that none
+  # always follows the same other one.
+  RANDOM=$seed
+  for ((round = 0; round < runs; round++)); do
+    order=("${names[@]}")
+    for ((i = ${#order[@]} - 1; i > 0; i--)); do
+      j=$((RANDOM % (i + 1)))
+      swap="${order[i]}"; order[i]="${order[j]}"; order[j]="$swap"
+    done
+    for name in "${order[@]}"; do timed "$name"; done
+  done
+  load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+  # paired_median A B: the median over the rounds of B's time less A's in the same round.
+  paired_median() {
+    paste -d' ' <(tr ' ' '\n' <<<"${times[$1]}" | grep .) <(tr ' ' '\n' <<<"${times[$2]}" | grep .) |
+      awk '{ printf "%.4f ", $2 - $1 }' | { read -r d; median "$d"; }
+  }
+  m_program="$(median "${times[program]}")"
+  echo
+  echo "TALVEX A/B, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs rounds after a warm-up"
+  echo "  load average (1, 5, 15 minutes) before: $load_before, after: $load_after"
+  printf '  %-10s %-42s %9s %11s %9s\n' build "what" "median s" "B-A paired" "(B-A)/A"
+  printf '  %-10s %-42s %9s\n' program "this source" "$m_program"
+  for spec in "${ab_specs[@]}"; do
+    name="${spec%%[=@]*}"
+    m="$(median "${times[$name]}")"
+    d="$(paired_median program "$name")"
+    printf '  %-10s %-42s %9s %11s %8s%%\n' "$name" "${spec#*[=@]}" "$m" "$d" \
+      "$(awk -v a="$m_program" -v b="$m" 'BEGIN { printf "%+.1f", 100 * (b - a) / a }')"
+  done
+  printf '  %-10s %-42s %9s\n' floor "cat START MASTER > OUT" "$(median "${times[floor]}")"
+  echo "output sha256: ${sums[program]}"
+  status=0
+  for name in "${ab_names[@]}"; do
+    if [[ "${sums[$name]}" != "${sums[program]}" ]]; then
+      echo "output sha256 of $name differs: ${sums[$name]}"
+      status=1
+    fi
+  done
+  exit $status
+fi
+
 names=(program terminal ptyplain floor peer)
 
 echo "Warm-up round ..."

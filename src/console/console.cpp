@@ -13,26 +13,6 @@ constexpr std::string_view kLineEnd = "\n";
 
 bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
 
-bool HasLineEnd(std::string_view text) {
-  using short_value::WordHasLineEnd;
-  const char* bytes = text.data();
-  const size_t size = text.size();
-  if (size >= 8) {
-    // Whole words, then the last eight bytes (which may overlap the words before them).
-    uint64_t word;
-    for (size_t at = 0; at + 8 <= size; at += 8) {
-      std::memcpy(&word, bytes + at, sizeof word);
-      if (WordHasLineEnd(word)) return true;
-    }
-    std::memcpy(&word, bytes + size - 8, sizeof word);
-    return WordHasLineEnd(word);
-  }
-  for (char c : text) {
-    if (IsLineEndByte(c)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Console::Console(ConsoleRenderer* renderer) : renderer_(renderer) {

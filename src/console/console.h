@@ -6,10 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-
-#include "console/short_value.h"
 
 class ConsoleRenderer;
 
@@ -52,11 +51,11 @@ class Console {
   // Puts the cursor at row/column (clamped to the screen) and prints the text there without
   // a line end. Used for the progress values: the plain transcript leaves them out.
   void ShowAt(int row, int column, std::string_view text) {
-    // Values are shown for every line of a directory: the common case, a short text that
-    // stays within its row, is copied straight into the row here.
+    // Values are shown for every line of a directory: the common case, a text without line
+    // ends that stays within its row, is copied straight into the row here.
     const auto size = static_cast<int>(text.size());
-    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column &&
-        short_value::CopyShortPrintable(&cells_[row - 1][column - 1], text)) {
+    if (row >= 1 && row <= Rows && column >= 1 && size <= Columns - column && !HasLineEnd(text)) {
+      if (size > 0) std::memcpy(&cells_[row - 1][column - 1], text.data(), text.size());
       cursor_row_ = row;
       cursor_column_ = column + size;
       Changed(row);
@@ -69,11 +68,11 @@ class Console {
   ValuePlace PlaceFor(int row, int column);
   // ShowAt(place.Row(), place.Column(), text), with the checks of the place done already.
   void Show(const ValuePlace& place, std::string_view text) {
-    // The values of every line (names, keys) are 4 to 16 printable bytes: copied here as two
-    // words, and all else left to PlaceAt, out of line, so that this stays small enough to be
-    // inlined where it is called.
+    // The same quick way as ShowAt's, small enough to be inlined where it is called; all
+    // else is left to PlaceAt, out of line.
     const std::size_t size = text.size();
-    if (size <= place.room_ && short_value::CopyShortPrintable(place.cells_, text)) {
+    if (size <= place.room_ && place.cells_ != nullptr && !HasLineEnd(text)) {
+      if (size > 0) std::memcpy(place.cells_, text.data(), size);
       cursor_row_ = place.row_;
       cursor_column_ = place.column_ + static_cast<int>(size);
       changed_rows_ |= place.row_bit_;
@@ -105,6 +104,13 @@ class Console {
   std::string_view RowView(int row) const;
 
  private:
+  // True when the text holds a carriage return or a line feed, which move to the next row.
+  static bool HasLineEnd(std::string_view text) {
+    for (const char byte : text) {
+      if (byte == '\r' || byte == '\n') return true;
+    }
+    return false;
+  }
   // Places the bytes by the printing rules; `printed` tells the renderer about them as a text
   // printed at the cursor (ShowAt texts and replies are placed silently).
   void Place(std::string_view text, bool printed);

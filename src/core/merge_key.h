@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 // The key an entry is merged by: a date key YYMMDD or a name key of 13 characters. It lives in
-// a buffer of its own, so a date key is built from its line with one whole-word store (which
-// the loads that show and compare it right after can take straight from the store) and
-// nothing is allocated. Keys compare as unsigned bytes, a shorter key before its extensions.
+// a buffer of its own, so nothing is allocated for it. Keys compare as unsigned bytes (as
+// memcmp compares), a shorter key before its extensions.
 class MergeKey {
  public:
   static constexpr std::size_t Capacity = 16;
@@ -41,18 +38,9 @@ class MergeKey {
   void BlanksToZeros() { std::replace(bytes_.data(), bytes_.data() + size_, ' ', '0'); }
   // The date key of the eight characters MM-DD-YY at `date`: YYMMDD.
   void AssignDate(const char* date) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t text;
-      std::memcpy(&text, date, sizeof text);
-      // Byte i of the text is bits 8i to 8i+7: YY is bytes 6-7, MM bytes 0-1, DD bytes 3-4.
-      const std::uint64_t key =
-          (text >> 48) | ((text & 0xffff) << 16) | (((text >> 24) & 0xffff) << 32);
-      std::memcpy(bytes_.data(), &key, sizeof key);
-    } else {
-      const char key[] = {date[6], date[7], date[0], date[1], date[3], date[4]};
-      std::memcpy(bytes_.data(), key, sizeof key);
-    }
-    size_ = 6;
+    const char key[] = {date[6], date[7], date[0], date[1], date[3], date[4]};
+    std::memcpy(bytes_.data(), key, sizeof key);
+    size_ = sizeof key;
   }
 
   friend bool operator<(const MergeKey& left, const MergeKey& right) {
@@ -63,33 +51,15 @@ class MergeKey {
   }
 
  private:
-  // Below, at or above zero as `left` sorts before, with or after `right`. The keys are
-  // compared a word at a time with plain loads, which can take a key just built straight from
-  // its store (a library comparison may load it in pieces that cannot, and wait).
+  // Below, at or above zero as `left` sorts before, with or after `right`.
   static int Compare(const MergeKey& left, const MergeKey& right) {
     const std::size_t common = std::min(left.size_, right.size_);
-    if constexpr (std::endian::native == std::endian::little) {
-      for (std::size_t at = 0; at < common; at += sizeof(std::uint64_t)) {
-        std::uint64_t a;
-        std::uint64_t b;
-        std::memcpy(&a, left.bytes_.data() + at, sizeof a);
-        std::memcpy(&b, right.bytes_.data() + at, sizeof b);
-        // The bytes past the shorter key take no part; the first byte is the lowest.
-        if (const std::size_t count = common - at; count < sizeof a) {
-          const std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
-          a &= kept;
-          b &= kept;
-        }
-        if (a != b) return __builtin_bswap64(a) < __builtin_bswap64(b) ? -1 : 1;
-      }
-    } else {
-      if (const int order = std::memcmp(left.bytes_.data(), right.bytes_.data(), common)) {
-        return order;
-      }
+    if (const int order = std::memcmp(left.bytes_.data(), right.bytes_.data(), common)) {
+      return order;
     }
     return left.size_ < right.size_ ? -1 : (left.size_ == right.size_ ? 0 : 1);
   }
 
-  alignas(8) std::array<char, Capacity> bytes_{};
+  std::array<char, Capacity> bytes_{};
   std::size_t size_ = 0;
 };

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/byte_buffer.h"
-
 // The files as the program sees them. Every failure is a file-error number of the program's
 // numbering (53 not found, 70 permission denied, 75 path/file access error ...), never errno.
 
@@ -45,12 +43,6 @@ class WritableFile {
   virtual ~WritableFile() = default;
   // Writes all `size` bytes or fails; returns false with `*error` set on a failure.
   virtual bool Write(const char* data, std::size_t size, int* error) = 0;
-  // Writes the first `size` bytes of `block` and gives back in `block` a buffer of the same
-  // size to fill next. The file may keep the block it was handed and write it while the
-  // caller fills the next one; a failure may then show only at a later call or at Commit.
-  virtual bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) {
-    return Write(block.data(), size, error);
-  }
   // Puts the written file in place under its name (flushed to disk first), replacing the
   // earlier file of that name. Returns false with `*error` set on a failure.
   virtual bool Commit(int* error) = 0;

@@ -6,13 +6,10 @@
 
 #include "platform/file_failure.h"
 #include "platform/interrupts.h"
-#include "platform/line_end_search.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 17;
-// Room behind the bytes read, so that every chunk of the line-end search can be loaded whole.
-constexpr std::size_t kSearchSlack = LineEndMaskBytes;
 // DOS editors ended text files with this byte (Ctrl-Z). Anywhere else it is a character of
 // the text (an arrow in code page 437).
 constexpr char kEndOfFileMark = 26;
@@ -79,32 +76,10 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
     : file_(file == nullptr ? nullptr : std::make_unique<WithoutEndMarks>(std::move(file))),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
-      buffer_(kBufferSize + kSearchSlack),
-      masks_(new std::uint64_t[(kBufferSize + LineEndMaskBytes - 1) / LineEndMaskBytes]),
-      find_line_ends_(BestLineEndMasks()),
+      buffer_(kBufferSize),
       ended_(file_ == nullptr) {}
 
 bool LineReader::AtEnd() { return begin_ == end_ && !Fill(); }
-
-void LineReader::ClipMasksAtEnd() {
-  const std::size_t within = end_ % LineEndMaskBytes;
-  if (within != 0) masks_[end_ / LineEndMaskBytes] &= (std::uint64_t{1} << within) - 1;
-}
-
-void LineReader::SeekEnds() {
-  chunk_ = begin_ - begin_ % LineEndMaskBytes;
-  ends_ = begin_ < end_ ? EndsInChunk(chunk_) & (~std::uint64_t{0} << (begin_ - chunk_)) : 0;
-}
-
-const char* LineReader::FindEnd() {
-  SeekEnds();
-  while (ends_ == 0) {
-    chunk_ += LineEndMaskBytes;
-    if (chunk_ >= end_) return nullptr;
-    ends_ = EndsInChunk(chunk_);
-  }
-  return buffer_.data() + chunk_ + __builtin_ctzll(ends_);
-}
 
 bool LineReader::ReadLine(std::string& line) {
   std::string_view view;
@@ -115,37 +90,23 @@ bool LineReader::ReadLine(std::string& line) {
   return read;
 }
 
-// NextLine when the buffer is used up or holds no further line feed.
+// NextLine when the buffer is used up or holds no line feed.
 bool LineReader::NextLineSlowly(std::string_view& line) {
-  const bool read = ReadLineSlowly(line);
-  SeekEnds();
-  return read;
-}
-
-bool LineReader::ReadLineSlowly(std::string_view& line) {
   if (begin_ == end_ && !Fill()) {
     line = {};
     return false;
   }
-  const char* start = buffer_.data() + begin_;
-  const char* stop = FindEnd();
-  if (stop != nullptr) {
-    TakeLineUpTo(stop, line);
+  if (const char* line_feed = FindLineFeed()) {
+    TakeLineUpTo(line_feed, line);
     return true;
   }
   // The line goes on past the buffer (or ends the file): gather it block by block.
-  carry_.assign(start, end_ - begin_);
+  carry_.assign(buffer_.data() + begin_, end_ - begin_);
   begin_ = end_;
-  for (;;) {
-    if (!Fill()) {
-      // A last line without a line feed keeps a carriage return at its end.
-      line = carry_;
-      return true;
-    }
-    start = buffer_.data();
-    stop = FindEnd();
-    if (stop != nullptr) {
-      const std::size_t length = static_cast<std::size_t>(stop - start);
+  while (Fill()) {
+    const char* start = buffer_.data();
+    if (const char* line_feed = FindLineFeed()) {
+      const std::size_t length = static_cast<std::size_t>(line_feed - start);
       carry_.append(start, length);
       begin_ = length + 1;
       // Checked on the gathered line: the carriage return may have come with the block before.
@@ -156,36 +117,31 @@ bool LineReader::ReadLineSlowly(std::string_view& line) {
     carry_.append(start, end_);
     begin_ = end_;
   }
+  // A last line without a line feed keeps a carriage return at its end.
+  line = carry_;
+  return true;
 }
 
 void LineReader::Close() {
   file_.reset();
   ended_ = true;
   begin_ = end_ = 0;
-  chunk_ = 0;
-  ends_ = 0;
   buffer_ = ByteBuffer();
-  masks_.reset();
   carry_ = std::string();
 }
 
 // Called only when the buffer has been used up. Returns true when it holds new bytes.
 bool LineReader::Fill() {
   begin_ = end_ = 0;
-  chunk_ = 0;
-  ends_ = 0;
   if (ended_) return false;
   Interrupts::ThrowIfPending();
   int error = 0;
-  const long count = file_->Read(buffer_.data(), buffer_.size() - kSearchSlack, &error);
+  const long count = file_->Read(buffer_.data(), buffer_.size(), &error);
   if (count < 0) throw FileFailure{error, failure_message_, file_name_};
   if (count == 0) {
     ended_ = true;
     return false;
   }
   end_ = static_cast<std::size_t>(count);
-  find_line_ends_(buffer_.data(), end_, masks_.get());
-  ClipMasksAtEnd();
-  SeekEnds();
   return true;
 }

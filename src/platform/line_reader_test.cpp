@@ -112,23 +112,6 @@ TEST(LineReaderTest, SplitsLines) {
   }
 }
 
-// Line ends are searched 16 or 32 bytes at a time where there are as many: each is found at
-// every place in and around two such stretches, with a Ctrl-Z beside it taken as text.
-TEST(LineReaderTest, FindsEndsAtEveryPlace) {
-  for (std::size_t first = 0; first <= 70; ++first) {
-    for (std::size_t second = 0; second <= 70; ++second) {
-      const std::string a(first, 'a');
-      const std::string b(second, 'b');
-      const std::string contents = a + "\r\n" + b + "\x1A" + "after\n\x1A";
-      const Lines expected = {a, b + "\x1A" + "after"};
-      LineReader lines(std::make_unique<WholeBlockFile>(contents), "", "IN.DIR");
-      EXPECT_EQ(ReadAll(lines), expected) << first << " then " << second;
-      LineReader views(std::make_unique<WholeBlockFile>(contents), "", "IN.DIR");
-      EXPECT_EQ(ViewAll(views), expected) << first << " then " << second;
-    }
-  }
-}
-
 TEST(LineReaderTest, LinesLongerThanItsBuffer) {
   const std::size_t mebibyte = std::size_t{1} << 20;
   const std::string huge(10 * mebibyte, 'h');

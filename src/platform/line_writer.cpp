@@ -60,7 +60,7 @@ void LineWriter::Flush() {
   const std::size_t size = used_;
   used_ = 0;
   int error = 0;
-  if (!file_->WriteBlock(buffer_, size, &error)) Fail(error);
+  if (!file_->Write(buffer_.data(), size, &error)) Fail(error);
 }
 
 void LineWriter::Fail(int error) { throw FileFailure{error, failure_message_, file_name_}; }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,6 @@ class RecordingFile : public WritableFile {
       : writes_(writes), commit_error_(commit_error) {}
   bool Write(const char* data, std::size_t size, int*) override {
     writes_.emplace_back(data, size);
-    return true;
-  }
-  // Spoils the block given back, as a file that keeps the one handed over hands out another
-  // whose bytes are anything: the writer must not count on them.
-  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    Write(block.data(), size, error);
-    std::memset(block.data(), '#', block.size());
     return true;
   }
   bool Commit(int* error) override {

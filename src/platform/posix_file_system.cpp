@@ -15,17 +15,17 @@
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
 #include "platform/write_all.h"
-#include "platform/write_behind.h"
 
 namespace {
 
 // Keeps ".<name>.XXXXXX.tmp" within the usual 255-byte limit for one name.
 constexpr std::size_t kTempNameStemLimit = 200;
 constexpr std::string_view kTempSuffix = ".tmp";
-// Larger blocks (a single line larger than the writer's buffer) are written at once.
-constexpr std::size_t kLargestBlockBehind = std::size_t{1} << 30;
 // How often a run waiting for another run's folder lock tries again.
 constexpr int kLockPollMs = 50;
+// The writeback of a new file is started for stretches of at least this many bytes (starting
+// it for every block measured slower).
+constexpr off_t kWritebackStretch = off_t{4} << 20;
 
 FileStamp StampOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
@@ -70,51 +70,33 @@ class PosixWritableFile : public WritableFile {
  public:
   // `temp_path` is empty for an unnamed file; `temp_stem` begins the name it gets at Commit.
   PosixWritableFile(int fd, std::string temp_path, std::string temp_stem, std::string path,
-                    std::string folder, mode_t mode, bool write_behind)
+                    std::string folder, mode_t mode)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
         temp_stem_(std::move(temp_stem)),
         path_(std::move(path)),
         folder_(std::move(folder)),
-        mode_(mode),
-        write_behind_(write_behind) {}
+        mode_(mode) {}
   ~PosixWritableFile() override { Discard(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   bool Write(const char* data, std::size_t size, int* error) override {
-    // At the offset, not at the file position: blocks written behind do not move that.
-    if (const int system_error = WriteAllAt(fd_, data, size, written_)) {
+    if (const int system_error = WriteAll(fd_, data, size)) {
       return Failed(system_error, WrittenPath(), error);
     }
-    // Starts writing the block to disk now, alongside the run, so that the flush before the
-    // rename has little left to wait for. Only a hint: a failure shows in that flush.
-    sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
     written_ += static_cast<off_t>(size);
-    return true;
-  }
-
-  bool WriteBlock(ByteBuffer& block, std::size_t size, int* error) override {
-    if (write_behind_) {
-      write_behind_ = false;  // tried once, at the first block
-      behind_ = WriteBehind::Create(fd_);
+    // Starts writing to disk what was written, a few MiB at a time, alongside the run, so that
+    // the flush before the rename has little left to wait for. Only a hint: a failure shows in
+    // that flush.
+    if (written_ - writeback_from_ >= kWritebackStretch) {
+      sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
+      writeback_from_ = written_;
     }
-    if (behind_ == nullptr || size > kLargestBlockBehind) return Write(block.data(), size, error);
-    bool taken = false;
-    if (const int system_error = behind_->Write(block, size, written_, &taken)) {
-      return Failed(system_error, WrittenPath(), error);
-    }
-    if (!taken) return Write(block.data(), size, error);
-    written_ += static_cast<off_t>(size);
     return true;
   }
 
   bool Commit(int* error) override {
-    if (behind_ != nullptr) {
-      const int system_error = behind_->Finish();
-      behind_.reset();
-      if (system_error != 0) return Failed(system_error, WrittenPath(), error);
-    }
     if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, WrittenPath(), error);
     if (temp_path_.empty()) {
       if (const int system_error = GiveName()) return Failed(system_error, path_, error);
@@ -131,7 +113,6 @@ class PosixWritableFile : public WritableFile {
   }
 
   void Discard() override {
-    behind_.reset();  // waits for the blocks in flight
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!renamed_ && !temp_path_.empty()) unlink(temp_path_.c_str());
@@ -178,9 +159,8 @@ class PosixWritableFile : public WritableFile {
   std::string folder_;
   mode_t mode_;
   off_t written_ = 0;
+  off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   bool renamed_ = false;
-  bool write_behind_;  // still to be tried
-  std::unique_ptr<WriteBehind> behind_;
 };
 
 // Written straight into, block after block, and closed at Commit: nothing can be taken back
@@ -195,18 +175,9 @@ class PosixStreamFile : public WritableFile {
   PosixStreamFile& operator=(const PosixStreamFile&) = delete;
 
   bool Write(const char* data, std::size_t size, int* error) override {
-    while (size > 0) {
-      const ssize_t count = write(fd_, data, size);
-      if (count < 0 && errno == EINTR) {
-        Interrupts::ThrowIfPending();
-        continue;
-      }
-      if (count <= 0) {
-        *error = count < 0 ? FileErrorNumber(errno, path_) : FileError::DiskFull;
-        return false;
-      }
-      data += count;
-      size -= static_cast<std::size_t>(count);
+    if (const int system_error = WriteAll(fd_, data, size)) {
+      *error = FileErrorNumber(system_error, path_);
+      return false;
     }
     return true;
   }
@@ -337,7 +308,7 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
     // Not permitted (another user's file, and no superuser here): the file becomes ours.
   }
   *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder,
-                                              mode, write_behind_);
+                                              mode);
   return 0;
 }
 

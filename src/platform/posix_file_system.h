@@ -7,10 +7,6 @@
 // as written is matched part by part without regard to letter case (NameResolver).
 class PosixFileSystem : public FileSystem {
  public:
-  // With `write_behind`, new files are written through the kernel's asynchronous I/O where
-  // the system offers it (WriteBehind); without, and where it does not, by plain writes.
-  explicit PosixFileSystem(bool write_behind = true) : write_behind_(write_behind) {}
-
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int OpenRegularForReading(const std::string& name,
@@ -24,6 +20,5 @@ class PosixFileSystem : public FileSystem {
   int CheckWritable(const std::string& name) override;
 
  private:
-  bool write_behind_;
   NameResolver names_;
 };

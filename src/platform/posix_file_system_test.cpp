@@ -1,10 +1,6 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +8,6 @@
 #include <fcntl.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -273,98 +268,35 @@ TEST_F(PosixFileSystemTest, CommitKeepsThePermissionBits) {
   EXPECT_EQ(PermissionBits(folder_ / "Fresh.Dir"), 0640u);
 }
 
-// Blocks handed over (which a file may write while the next is filled), plain writes between
-// them and a discard with blocks in flight, with and without writing behind the program.
-TEST_F(PosixFileSystemTest, BlocksAndPlainWritesLandInOrder) {
-  for (const bool write_behind : {true, false}) {
-    SCOPED_TRACE(write_behind ? "write behind" : "plain writes");
-    PosixFileSystem fs(write_behind);
-    folder_.Write("Master.Dir", "old\r\n");
-    for (const bool commit : {false, true}) {
-      std::unique_ptr<WritableFile> file;
-      ASSERT_EQ(fs.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
-      std::string expected;
-      ByteBuffer block(std::size_t{1} << 16);
-      int error = 0;
-      for (int round = 0; round < 40; ++round) {
-        const std::size_t size = (static_cast<std::size_t>(round) * 7919) % block.size();
-        std::memset(block.data(), 'A' + round % 26, size);
-        expected.append(block.data(), size);
-        ASSERT_TRUE(file->WriteBlock(block, size, &error)) << error;
-        ASSERT_EQ(block.size(), std::size_t{1} << 16);
-        if (round % 9 == 0) {
-          const std::string line = "line " + std::to_string(round) + "\r\n";
-          ASSERT_TRUE(file->Write(line.data(), line.size(), &error)) << error;
-          expected += line;
-        }
-      }
-      if (commit) {
-        ASSERT_TRUE(file->Commit(&error)) << error;
-      } else {
-        file->Discard();
-        expected = "old\r\n";
-      }
-      file.reset();
-      EXPECT_EQ(folder_.Listing(), "Master.Dir Pick Sub \xE9t\xE9.txt");
-      EXPECT_TRUE(folder_.Read("Master.Dir") == expected)
-          << folder_.Read("Master.Dir").size() << " bytes, expected " << expected.size();
-    }
-  }
-}
-
-// Makes the system call `number` fail with `error` in this process from now on, as container
-// runtimes refuse the asynchronous I/O calls.
-bool RefuseSystemCall(long number, int error) {
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// Where the system refuses to set up the kernel's rings, or to run their operations, new files
-// are written by plain writes all the same. Each case runs in a child process, which alone
-// gets the refusal.
-TEST_F(PosixFileSystemTest, BlocksAreWrittenWhereTheSystemRefusesAsynchronousIo) {
-  struct Case {
-    const char* title;
-    long refused;  // a system call number, or -1 for none
-  };
-  const Case cases[] = {{"nothing refused", -1},
-                        {"rings refused", __NR_io_uring_setup},
-                        {"their operations refused", __NR_io_uring_enter}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    const std::string path = folder_ / "REFUSED.DIR";
-    const pid_t child = fork();
-    if (child == 0) {
-      if (c.refused >= 0 && !RefuseSystemCall(c.refused, EPERM)) _exit(3);
-      PosixFileSystem fs;
-      std::unique_ptr<WritableFile> file;
-      if (fs.CreateReplacing(path, &file) != 0) _exit(4);
-      ByteBuffer block(std::size_t{1} << 19);
-      int error = 0;
-      for (int round = 0; round < 5; ++round) {
-        std::memset(block.data(), 'a' + round, block.size());
-        if (!file->WriteBlock(block, block.size() - static_cast<std::size_t>(round), &error))
-          _exit(5);
-      }
-      _exit(file->Commit(&error) ? 0 : 6);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+// Writes of many sizes, together longer than a stretch of writeback, land in order; a discard
+// leaves the earlier file as it was.
+TEST_F(PosixFileSystemTest, WritesLandInOrderOrAreDiscarded) {
+  PosixFileSystem fs;
+  folder_.Write("Master.Dir", "old\r\n");
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "discarded");
+    std::unique_ptr<WritableFile> file;
+    ASSERT_EQ(fs.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
     std::string expected;
-    for (int round = 0; round < 5; ++round) {
-      expected.append((std::size_t{1} << 19) - static_cast<std::size_t>(round),
-                      static_cast<char>('a' + round));
+    std::string block;
+    int error = 0;
+    for (int round = 0; round < 24; ++round) {
+      const std::size_t size = (static_cast<std::size_t>(round) * 104729) % (std::size_t{1} << 19);
+      block.assign(size, static_cast<char>('A' + round % 26));
+      ASSERT_TRUE(file->Write(block.data(), block.size(), &error)) << error;
+      expected += block;
     }
-    EXPECT_TRUE(folder_.Read("REFUSED.DIR") == expected) << folder_.Read("REFUSED.DIR").size();
+    ASSERT_GT(expected.size(), std::size_t{4} << 20);
+    if (commit) {
+      ASSERT_TRUE(file->Commit(&error)) << error;
+    } else {
+      file->Discard();
+      expected = "old\r\n";
+    }
+    file.reset();
+    EXPECT_EQ(folder_.Listing(), "Master.Dir Pick Sub \xE9t\xE9.txt");
+    EXPECT_TRUE(folder_.Read("Master.Dir") == expected)
+        << folder_.Read("Master.Dir").size() << " bytes, expected " << expected.size();
   }
 }
 

@@ -4,15 +4,19 @@
 
 #include <cerrno>
 
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
+#include "platform/interrupts.h"
+
+int WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t count = pwrite(fd, data, size, offset);
-    if (count < 0 && errno == EINTR) continue;
+    const ssize_t count = write(fd, data, size);
+    if (count < 0 && errno == EINTR) {
+      Interrupts::ThrowIfPending();  // a pipe whose reader does not read may hold us here
+      continue;
+    }
     if (count < 0) return errno;
     if (count == 0) return EIO;  // a regular file takes at least one byte or fails
     data += count;
     size -= static_cast<std::size_t>(count);
-    offset += count;
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
-// Writes all `size` bytes of `data` to `fd` at `offset` (not at the file position), going on
-// after signals and short writes. Returns 0 or the system's error code.
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset);
+// Writes all `size` bytes of `data` to `fd` at its file position, going on after signals and
+// short writes; a signal that ends the program throws Interrupted. Returns 0 or the system's
+// error code.
+int WriteAll(int fd, const char* data, std::size_t size);
