@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kLineLen = 80;
-constexpr int kFirstYear = 80;  // 1980 .. 1999: two-digit years that sort right
-constexpr int kLastYear = 99;
+constexpr int LineLen = 80;
+constexpr int FirstYear = 80;  // 1980 .. 1999: two-digit years that sort right
+constexpr int LastYear = 99;
 
 class Random {
  public:
@@ -54,11 +54,11 @@ struct Day {
 };
 
 std::vector<Day> AllDays() {
-  static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   std::vector<Day> days;
-  for (int year = kFirstYear; year <= kLastYear; ++year) {
+  for (int year = FirstYear; year <= LastYear; ++year) {
     for (int month = 1; month <= 12; ++month) {
-      int length = kMonthDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
+      int length = MonthDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
       for (int day = 1; day <= length; ++day) {
         Day d{};
         const int fields[3] = {month, day, year};
@@ -76,11 +76,11 @@ std::vector<Day> AllDays() {
   return days;
 }
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",
+const char* const MonthNames[12] = {"January", "February", "March",     "April",
                                      "May",     "June",     "July",      "August",
                                      "September", "October", "November", "December"};
 
-const char* const kNameStems[] = {
+const char* const NameStems[] = {
     "PKZ",   "ARJ",   "LHA",   "QEDIT", "LIST",  "SHEZ",  "DSK",   "TAPCIS", "TELIX", "QMODEM",
     "PROCOM", "DOOM",  "WOLF",  "KEEN",  "SCORCH", "TETRIS", "CHESS", "GO",    "BRIDGE", "POKER",
     "4DOS",  "NDOS",  "QEMM",  "DESQ",  "CACHE", "FORMAT", "BACKUP", "VIRUS", "SCAN",  "CLEAN",
@@ -90,15 +90,15 @@ const char* const kNameStems[] = {
     "EDIT",  "VDE",   "TED",   "ZED",   "WP",    "WS",    "TEX",   "FONT",  "PRN",   "LASER",
     "MOUSE", "JOY",   "GAME",  "UTIL",  "TOOL",  "KIT",   "LIB",   "DRV",   "X",     "Z"};
 
-const char* const kExtensions[] = {"ZIP", "ZIP", "ZIP", "ZIP", "ARJ", "ARJ", "LZH", "EXE", "EXE",
+const char* const Extensions[] = {"ZIP", "ZIP", "ZIP", "ZIP", "ARJ", "ARJ", "LZH", "EXE", "EXE",
                                    "COM", "TXT", "DOC", "GIF", "ARC", "ZOO", "PAK", "SEA", "MOD",
                                    "BAS", "PAS", "C",   "ASM", "LST", "NFO", "1"};
 
-const char* const kCategories[] = {"ARC", "UTL", "GAM", "COM", "DOS", "WIN", "GFX", "TXT",
+const char* const Categories[] = {"ARC", "UTL", "GAM", "COM", "DOS", "WIN", "GFX", "TXT",
                                    "PRG", "SND", "BBS", "NET", "DSK", "VWR", "EDT", "VIR",
                                    "FNT", "PRN", "EDU", "HAM", "MED", "FIN", "OS2", "UNC"};
 
-const char* const kWords[] = {
+const char* const WordList[] = {
     "archiver", "shareware", "freeware", "utility", "viewer", "editor", "game", "adventure",
     "arcade", "version", "update", "fast", "small", "new", "improved", "file", "disk", "text",
     "graphics", "sound", "driver", "for", "DOS", "Windows", "OS/2", "the", "with", "and", "of",
@@ -117,7 +117,7 @@ constexpr uint32_t Count(const T (&)[N]) {
 
 // An 8.3 name: a stem, version digits, sometimes a letter, at most 8 characters.
 void MakeName(Random& random, std::string& base, std::string& extension) {
-  base = kNameStems[random.Below(Count(kNameStems))];
+  base = NameStems[random.Below(Count(NameStems))];
   int digits = 1 + static_cast<int>(random.Below(3));
   for (int i = 0; i < digits && base.size() < 8; ++i) {
     base += static_cast<char>('0' + random.Below(10));
@@ -125,13 +125,13 @@ void MakeName(Random& random, std::string& base, std::string& extension) {
   if (base.size() < 8 && random.OneIn(4)) base += static_cast<char>('A' + random.Below(26));
   if (base.size() < 8 && random.OneIn(20)) base += random.OneIn(2) ? '_' : '-';
   if (base.size() > 8) base.resize(8);
-  extension = kExtensions[random.Below(Count(kExtensions))];
+  extension = Extensions[random.Below(Count(Extensions))];
 }
 
 // Sizes from 100 bytes to 9,999,999 (9 characters with commas), spread over the magnitudes.
 std::string MakeSize(Random& random) {
-  static const uint32_t kMagnitudes[] = {100, 1000, 10000, 100000, 1000000};
-  uint32_t low = kMagnitudes[random.Below(5)];
+  static const uint32_t Magnitudes[] = {100, 1000, 10000, 100000, 1000000};
+  uint32_t low = Magnitudes[random.Below(5)];
   uint32_t value = low + random.Below(low * 9);
   if (value > 9999999) value = 9999999;
   std::string digits = std::to_string(value);
@@ -148,7 +148,7 @@ std::string MakeText(Random& random, size_t minimum, size_t limit) {
   size_t target = minimum + random.Below(static_cast<uint32_t>(limit - minimum + 1));
   std::string text;
   while (text.size() < target) {
-    std::string_view word = kWords[random.Below(Count(kWords))];
+    std::string_view word = WordList[random.Below(Count(WordList))];
     size_t needed = text.size() + (text.empty() ? 0 : 1) + word.size();
     if (needed > limit) break;
     if (!text.empty()) text += ' ';
@@ -202,7 +202,7 @@ void Put(std::string& line, int column, std::string_view text) {
 
 // A record of 80 columns: text cut or blank-filled to 77, then the three-character code.
 std::string Record(std::string text, std::string_view code) {
-  text.resize(kLineLen - 3, ' ');
+  text.resize(LineLen - 3, ' ');
   text += code;
   return text;
 }
@@ -218,7 +218,7 @@ void WriteMaster(const char* path, long entries, Random& random, const std::vect
     int month_key = day.year * 12 + day.month;
     if (month_key != last_month_key) {
       last_month_key = month_key;
-      out.Line(Record("* Files received in " + std::string(kMonthNames[day.month - 1]) + " 19" +
+      out.Line(Record("* Files received in " + std::string(MonthNames[day.month - 1]) + " 19" +
                           std::to_string(day.year),
                       "   "));
     } else if (random.OneIn(2000)) {
@@ -232,15 +232,15 @@ void WriteMaster(const char* path, long entries, Random& random, const std::vect
       }
     }
     MakeName(random, base, extension);
-    std::string line(kLineLen - 3, ' ');
+    std::string line(LineLen - 3, ' ');
     Put(line, 1, base + "." + extension);
     std::string size = MakeSize(random);
     Put(line, 22 - static_cast<int>(size.size()), size);
     Put(line, 24, day.text);
     // Description in columns 34 to 76, so a blank stays before the category code.
-    Put(line, 34, MakeText(random, 12, kLineLen - 4 - 33));
-    line.resize(kLineLen - 3, ' ');
-    line += kCategories[random.Below(Count(kCategories))];
+    Put(line, 34, MakeText(random, 12, LineLen - 4 - 33));
+    line.resize(LineLen - 3, ' ');
+    line += Categories[random.Below(Count(Categories))];
     out.Line(line);
   }
 }

@@ -35,12 +35,12 @@ std::string Entry(const std::string& name, const std::string& date) {
   return line + "UNC";
 }
 
-const std::string kHeader = "\\EKD" + std::string(69, ' ') + "  .";
+const std::string HeaderLine = "\\EKD" + std::string(69, ' ') + "  .";
 
 class FileAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master = kHeader + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n";
+    master = HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n";
     WriteFile(folder / "MASTER.DIR", master);
   }
   void TearDown() override {
@@ -92,7 +92,7 @@ TEST_F(FileAreaTest, ConcurrentRunsOnOneMasterTakeTurns) {
   EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
   EXPECT_EQ(Finish(second), 0) << ReadFile(folder / "SECOND.err");
   EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
-            kHeader + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n" +
+            HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n" +
                 Entry("FIRST.ZIP", "01-02-93") + "\r\n" + Entry("SECOND.ZIP", "01-03-93") +
                 "\r\n");
   EXPECT_FALSE(folder.HasTemporaryFile());

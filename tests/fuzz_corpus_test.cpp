@@ -56,10 +56,10 @@ TEST(FuzzCorpus, ArchiveInputsKeepTheInvariants) {
   for (const auto& path : files) {
     const std::string bytes = Contents(path);
     EXPECT_EQ(fuzz::CheckArchive(bytes), "") << path.filename();
-    constexpr std::size_t kLimit = 1 << 20;
-    taken_zip += fuzz::ReadFuzzedArchive(bytes, ArchiveType::Zip, kLimit).result ==
+    constexpr std::size_t Limit = 1 << 20;
+    taken_zip += fuzz::ReadFuzzedArchive(bytes, ArchiveType::Zip, Limit).result ==
                  MemberRead::Taken;
-    taken_seven += fuzz::ReadFuzzedArchive(bytes, ArchiveType::SevenZip, kLimit).result ==
+    taken_seven += fuzz::ReadFuzzedArchive(bytes, ArchiveType::SevenZip, Limit).result ==
                    MemberRead::Taken;
   }
   // The saved inputs reach the member data of both types, not only the refusals.

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\n";
+constexpr std::string_view LineEnd = "\n";
 
 bool IsLineEndByte(char byte) { return byte == '\r' || byte == '\n'; }
 
@@ -23,7 +23,7 @@ void Console::Print(std::string_view text) { Place(text, true); }
 
 void Console::PrintLine(std::string_view text) {
   Place(text, true);
-  if (renderer_ != nullptr) renderer_->Printed(kLineEnd);
+  if (renderer_ != nullptr) renderer_->Printed(LineEnd);
   NewLine();
 }
 
@@ -116,7 +116,7 @@ void Console::Place(std::string_view text, bool printed) {
   size_t at = 0;
   while (at < text.size()) {
     if (IsLineEndByte(text[at])) {
-      if (printed && renderer_ != nullptr) renderer_->Printed(kLineEnd);
+      if (printed && renderer_ != nullptr) renderer_->Printed(LineEnd);
       NewLine();
       ++at;
       continue;

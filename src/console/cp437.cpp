@@ -7,7 +7,7 @@ namespace {
 
 // Bytes 0-31 and 127 are the pictures the console shows for control bytes; 32-126 are ASCII.
 // clang-format off
-constexpr char16_t kCodePoints[] = {
+constexpr char16_t CodePoints[] = {
     // 0x00
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -53,7 +53,7 @@ constexpr char16_t kCodePoints[] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
-static_assert(std::size(kCodePoints) == 256);
+static_assert(std::size(CodePoints) == 256);
 
 struct Utf8Form {
   std::array<char, 3> bytes{};
@@ -82,17 +82,17 @@ constexpr Utf8Form EncodeUtf8(char16_t code_point) {
 
 constexpr std::array<Utf8Form, 256> EncodeAll() {
   std::array<Utf8Form, 256> forms{};
-  for (size_t byte = 0; byte < forms.size(); ++byte) forms[byte] = EncodeUtf8(kCodePoints[byte]);
+  for (size_t byte = 0; byte < forms.size(); ++byte) forms[byte] = EncodeUtf8(CodePoints[byte]);
   return forms;
 }
 
-constexpr std::array<Utf8Form, 256> kUtf8Forms = EncodeAll();
+constexpr std::array<Utf8Form, 256> Utf8Forms = EncodeAll();
 
 }  // namespace
 
-char32_t Cp437CodePoint(unsigned char byte) { return kCodePoints[byte]; }
+char32_t Cp437CodePoint(unsigned char byte) { return CodePoints[byte]; }
 
 std::string_view Cp437Utf8(unsigned char byte) {
-  const Utf8Form& form = kUtf8Forms[byte];
+  const Utf8Form& form = Utf8Forms[byte];
   return std::string_view(form.bytes.data(), form.length);
 }

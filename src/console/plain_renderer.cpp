@@ -5,7 +5,7 @@
 namespace {
 
 // Large enough that a run's few screen lines go out in one write.
-constexpr size_t kFlushThreshold = 64 * 1024;
+constexpr size_t FlushThreshold = 64 * 1024;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void PlainRenderer::Append(Stream& stream, std::string_view bytes) {
   if (bytes.empty()) return;
   Other(stream).Flush();
   stream.pending.append(bytes);
-  if (stream.pending.size() >= kFlushThreshold) stream.Flush();
+  if (stream.pending.size() >= FlushThreshold) stream.Flush();
   open_line_ = bytes.back() == '\n' ? nullptr : &stream;
 }
 

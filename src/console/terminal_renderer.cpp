@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr std::string_view kHomeAndClear = "\x1b[H\x1b[2J";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kClearToEnd = "\x1b[J";
+constexpr std::string_view HomeAndClear = "\x1b[H\x1b[2J";
+constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShowCursor = "\x1b[?25h";
+constexpr std::string_view ClearToEnd = "\x1b[J";
 
 bool IsControlByte(unsigned char byte) { return byte < 32 || byte == 127; }
 // Bytes 128 to 159 are the C1 controls of ISO 8859 character sets: some terminals take 0x9B as
@@ -37,7 +37,7 @@ TerminalRenderer::TerminalRenderer(std::unique_ptr<ByteSink> sink, bool utf8, Re
   }
   for (auto& row : shown_) row.fill(' ');
   frame_.reserve(8 * 1024);
-  sink_->Write(kHomeAndClear);
+  sink_->Write(HomeAndClear);
 }
 
 void TerminalRenderer::ReplyPlaced(std::string_view /*reply*/) {
@@ -47,7 +47,7 @@ void TerminalRenderer::ReplyPlaced(std::string_view /*reply*/) {
 
 void TerminalRenderer::Disturbed() {
   shown_valid_ = false;
-  dirty_rows_ = kAllRows;
+  dirty_rows_ = AllRows;
 }
 
 void TerminalRenderer::Refresh(const Console& console, std::uint32_t changed_rows) {
@@ -64,12 +64,12 @@ void TerminalRenderer::Busy(const Console& console, std::uint32_t changed_rows) 
 
 void TerminalRenderer::Finish(const Console& console, std::uint32_t changed_rows) {
   dirty_rows_ |= changed_rows;
-  Draw(console, kClearToEnd);
+  Draw(console, ClearToEnd);
 }
 
 void TerminalRenderer::Draw(const Console& console, std::string_view at_cursor) {
   frame_.clear();
-  frame_ += kHideCursor;
+  frame_ += HideCursor;
   for (int row = 1; row <= Console::Rows; ++row) {
     if ((dirty_rows_ >> (row - 1)) & 1) DrawRow(console, row);
   }
@@ -77,7 +77,7 @@ void TerminalRenderer::Draw(const Console& console, std::string_view at_cursor) 
   shown_valid_ = true;
   MoveTo(console.CursorRow(), console.CursorColumn());
   frame_ += at_cursor;
-  frame_ += kShowCursor;
+  frame_ += ShowCursor;
   sink_->Write(frame_);
   last_draw_ = std::chrono::steady_clock::now();
 }

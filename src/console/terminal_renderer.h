@@ -45,7 +45,7 @@ class TerminalRenderer final : public ConsoleRenderer {
     std::array<char, 3> bytes{};
     unsigned char length = 0;
   };
-  static constexpr std::uint32_t kAllRows = (std::uint32_t{1} << Console::Rows) - 1;
+  static constexpr std::uint32_t AllRows = (std::uint32_t{1} << Console::Rows) - 1;
 
   // Draws the changed rows, puts the cursor at the model's, and sends `at_cursor` there.
   void Draw(const Console& console, std::string_view at_cursor = {});

@@ -8,21 +8,21 @@
 
 namespace {
 
-constexpr int kFirstLineColumn = 34;
-constexpr int kFurtherLineColumn = 3;
-constexpr int kCategoryWidth = 3;
+constexpr int FirstLineColumn = 34;
+constexpr int FurtherLineColumn = 3;
+constexpr int CategoryWidth = 3;
 
-constexpr int kNoChar = -1;  // the text has ended
-constexpr int kBlank = ' ';
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
-constexpr char kEndOfText = 26;
+constexpr int NoChar = -1;  // the text has ended
+constexpr int Blank = ' ';
+constexpr int CarriageReturn = 13;
+constexpr int LineFeed = 10;
+constexpr char EndOfText = 26;
 // A blank in code page 437; as itself, two of them would make a FoldMark in the new directory.
-constexpr char kNonBreakingBlank = '\xff';
+constexpr char NonBreakingBlank = '\xff';
 
 bool EndsWord(int character) {
-  return character == kNoChar || character == kBlank || character == kCarriageReturn ||
-         character == kLineFeed;
+  return character == NoChar || character == Blank || character == CarriageReturn ||
+         character == LineFeed;
 }
 
 // The wrap state of one import: the characters of FILE_ID.DIZ, the carry handed to the next line
@@ -35,7 +35,7 @@ class DizWrapper {
   // `start_column` exactly when something was placed.
   int WrapLine(std::string& OutLine, int start_column);
   // False once the look-ahead character says the text has ended.
-  bool TextLeft() const { return LookAhead != kNoChar; }
+  bool TextLeft() const { return LookAhead != NoChar; }
 
  private:
   int NextDizChar();
@@ -44,7 +44,7 @@ class DizWrapper {
   const int WrapLimit;  // the last column that may be filled
   std::string DizCarry;
   std::size_t carry_position_ = 0;
-  int LookAhead = kNoChar;
+  int LookAhead = NoChar;
   char buffer_[4096];
   std::size_t buffer_position_ = 0;
   std::size_t buffer_end_ = 0;
@@ -55,24 +55,24 @@ int DizWrapper::NextDizChar() {
   if (carry_position_ < DizCarry.size()) {
     return static_cast<unsigned char>(DizCarry[carry_position_++]);
   }
-  if (file_ended_) return kNoChar;
+  if (file_ended_) return NoChar;
   if (buffer_position_ == buffer_end_) {
     int error = 0;
     long count = diz_.Read(buffer_, sizeof buffer_, &error);
     if (count <= 0) {
       file_ended_ = true;
-      return kNoChar;
+      return NoChar;
     }
     buffer_position_ = 0;
     buffer_end_ = std::min(static_cast<std::size_t>(count), sizeof buffer_);
   }
   char character = buffer_[buffer_position_];
-  if (character == kEndOfText) {
+  if (character == EndOfText) {
     file_ended_ = true;
-    return kNoChar;
+    return NoChar;
   }
   ++buffer_position_;
-  if (character == kNonBreakingBlank) return kBlank;
+  if (character == NonBreakingBlank) return Blank;
   return static_cast<unsigned char>(character);
 }
 
@@ -82,9 +82,9 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
   int taken;
   do {
     taken = NextDizChar();
-    if (taken == kNoChar || taken == kLineFeed) {
+    if (taken == NoChar || taken == LineFeed) {
       // places nothing
-    } else if (taken == kBlank || taken == kCarriageReturn) {
+    } else if (taken == Blank || taken == CarriageReturn) {
       // Dropped at the line start, where nothing has been placed yet.
       if (column > start_column) {
         OutLine[static_cast<std::size_t>(column) - 1] = ' ';
@@ -95,7 +95,7 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
       OutLine[static_cast<std::size_t>(column) - 1] = static_cast<char>(taken);
       ++column;
     }
-  } while (taken != kNoChar && column <= WrapLimit);
+  } while (taken != NoChar && column <= WrapLimit);
 
   LookAhead = NextDizChar();
   // Room for the moved word is guaranteed: it is shorter than a further line's room, so the
@@ -110,7 +110,7 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
     std::fill(word_begin, word_end, ' ');
   }
   // Without a blank on the line the broken word stays cut and continues on the next line.
-  if (LookAhead != kNoChar) DizCarry.push_back(static_cast<char>(LookAhead));
+  if (LookAhead != NoChar) DizCarry.push_back(static_cast<char>(LookAhead));
   return column;
 }
 
@@ -119,19 +119,19 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
 std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
                         std::string_view FoldMark, int max_further_lines) {
   std::string DizText;
-  const int wrap_limit = LineLen - kCategoryWidth;
-  if (wrap_limit < kFirstLineColumn) return DizText;  // no record this short is ever made
+  const int wrap_limit = LineLen - CategoryWidth;
+  if (wrap_limit < FirstLineColumn) return DizText;  // no record this short is ever made
   FitTo(first_line, static_cast<std::size_t>(LineLen));
 
   DizWrapper wrapper(diz, wrap_limit);
-  if (wrapper.WrapLine(first_line, kFirstLineColumn) > kFirstLineColumn) {
+  if (wrapper.WrapLine(first_line, FirstLineColumn) > FirstLineColumn) {
     DizText = std::move(first_line);
   }
   std::string OutLine;
   int further_lines = 0;
   while (wrapper.TextLeft() && further_lines < max_further_lines) {
     OutLine.assign(static_cast<std::size_t>(LineLen), ' ');
-    if (wrapper.WrapLine(OutLine, kFurtherLineColumn) > kFurtherLineColumn) {
+    if (wrapper.WrapLine(OutLine, FurtherLineColumn) > FurtherLineColumn) {
       DizText += FoldMark;
       DizText += OutLine;
       ++further_lines;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::string_view kFoldMark = "\xFF\xFF";
-constexpr std::size_t kNoFailure = std::string::npos;
+constexpr std::string_view FoldMarkText = "\xFF\xFF";
+constexpr std::size_t NoFailure = std::string::npos;
 
 // A FILE_ID.DIZ in memory that hands out at most `chunk` bytes per read and fails once
 // `fail_after` bytes have been read.
@@ -66,7 +66,7 @@ std::string Further(std::string text, int line_len = 76) {
 }
 
 std::string Folded(std::string first, std::initializer_list<std::string> further) {
-  for (const std::string& line : further) first += std::string(kFoldMark) + line;
+  for (const std::string& line : further) first += std::string(FoldMarkText) + line;
   return first;
 }
 
@@ -76,12 +76,12 @@ struct WrapCase {
   std::string expected;
   int line_len = 76;
   std::string first_line = Entry(76);
-  std::size_t fail_after = kNoFailure;
+  std::size_t fail_after = NoFailure;
 };
 
 std::string Wrap(const WrapCase& c, std::size_t chunk) {
   FakeDizFile diz(c.diz, chunk, c.fail_after);
-  return WrapDizText(diz, c.first_line, c.line_len, kFoldMark, 23);
+  return WrapDizText(diz, c.first_line, c.line_len, FoldMarkText, 23);
 }
 
 // Every case is read in single bytes, in odd small pieces and in large ones, so that the
@@ -168,15 +168,15 @@ TEST(WrapDizText, KeepsTwentyThreeFurtherLinesAndStopsReading) {
   for (int line = 0; line < 30; ++line) {
     std::string word(71, static_cast<char>('A' + line));
     diz += " " + word;
-    if (line < 23) expected += std::string(kFoldMark) + Further(word);
+    if (line < 23) expected += std::string(FoldMarkText) + Further(word);
   }
   const std::size_t text_size = diz.size();
   diz += std::string(8 << 20, 'Z');
 
   for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
     SCOPED_TRACE(testing::Message() << "read in pieces of " << chunk);
-    FakeDizFile file(diz, chunk, kNoFailure);
-    EXPECT_EQ(WrapDizText(file, Entry(76), 76, kFoldMark, 23), expected);
+    FakeDizFile file(diz, chunk, NoFailure);
+    EXPECT_EQ(WrapDizText(file, Entry(76), 76, FoldMarkText, 23), expected);
     // Reading stops with the last line kept: the megabytes behind the words are never read.
     EXPECT_LE(file.BytesRead(), text_size + chunk);
   }

@@ -14,7 +14,7 @@
 namespace {
 
 // The size of libarchive's reads from the file.
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t ReadBlock = 64 * 1024;
 
 char FoldCase(char byte) { return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte; }
 
@@ -107,7 +107,7 @@ MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType typ
     return MemberRead::Unreadable;
   }
   return Search(
-      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), kReadBlock); },
+      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
       member_name, limit, bytes);
 }
 

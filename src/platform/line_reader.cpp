@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 17;
+constexpr std::size_t BufferSize = std::size_t{1} << 17;
 // DOS editors ended text files with this byte (Ctrl-Z). Anywhere else it is a character of
 // the text (an arrow in code page 437).
-constexpr char kEndOfFileMark = 26;
+constexpr char EndOfFileMark = 26;
 
 // Gives the bytes of a file but for the end-of-file marks at its very end. A run of marks at
 // the end of a block is held back until the next read shows whether more text follows.
@@ -28,7 +28,7 @@ class WithoutEndMarks : public ReadableFile {
       const long count = file_->Read(buffer, size, error);
       if (count <= 0) return count;  // at the end, the marks held back are dropped
       std::size_t text = static_cast<std::size_t>(count);
-      while (text > 0 && buffer[text - 1] == kEndOfFileMark) --text;
+      while (text > 0 && buffer[text - 1] == EndOfFileMark) --text;
       const std::size_t marks = static_cast<std::size_t>(count) - text;
       if (text == 0) {
         marks_held_ += marks;
@@ -51,7 +51,7 @@ class WithoutEndMarks : public ReadableFile {
   long GiveDue(char* buffer, std::size_t size) {
     if (marks_due_ > 0) {
       const std::size_t count = std::min(marks_due_, size);
-      std::memset(buffer, kEndOfFileMark, count);
+      std::memset(buffer, EndOfFileMark, count);
       marks_due_ -= count;
       return static_cast<long>(count);
     }
@@ -76,7 +76,7 @@ LineReader::LineReader(std::unique_ptr<ReadableFile> file, std::string failure_m
     : file_(file == nullptr ? nullptr : std::make_unique<WithoutEndMarks>(std::move(file))),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
-      buffer_(kBufferSize),
+      buffer_(BufferSize),
       ended_(file_ == nullptr) {}
 
 bool LineReader::AtEnd() { return begin_ == end_ && !Fill(); }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 19;
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t BufferSize = std::size_t{1} << 19;
+constexpr std::string_view LineEnd = "\r\n";
 
 }  // namespace
 
@@ -19,19 +19,19 @@ LineWriter::LineWriter(std::unique_ptr<WritableFile> file, std::string failure_m
     : file_(std::move(file)),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
-      buffer_(kBufferSize) {}
+      buffer_(BufferSize) {}
 
 LineWriter::~LineWriter() { Discard(); }
 
 void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tail) {
   assert(file_ != nullptr && "WriteLine after Commit or Discard");
-  const std::size_t length = record.size() + tail.size() + kLineEnd.size();
+  const std::size_t length = record.size() + tail.size() + LineEnd.size();
   // The buffer is written out only between lines, so no line is split over two writes.
   Flush();
   if (length > buffer_.size()) {
     std::string line;
     line.reserve(length);
-    line.append(record).append(tail).append(kLineEnd);
+    line.append(record).append(tail).append(LineEnd);
     int error = 0;
     if (!file_->Write(line.data(), line.size(), &error)) Fail(error);
     return;

@@ -126,16 +126,16 @@ TEST(LineWriterTest, WriteFailureThrows) {
 }
 
 TEST(LineWriterTest, OnlyACommittedFileReplacesTheEarlierOne) {
-  enum class Ending { kCommit, kDiscard, kDestroy };
+  enum class Ending { Commit, Discard, Destroy };
   struct Case {
     const char* title;
     Ending ending;
     std::string expected;
   };
   const Case cases[] = {
-      {"commit", Ending::kCommit, "new\r\n"},
-      {"discard", Ending::kDiscard, "old\r\n"},
-      {"destroyed without commit", Ending::kDestroy, "old\r\n"},
+      {"commit", Ending::Commit, "new\r\n"},
+      {"discard", Ending::Discard, "old\r\n"},
+      {"destroyed without commit", Ending::Destroy, "old\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -145,8 +145,8 @@ TEST(LineWriterTest, OnlyACommittedFileReplacesTheEarlierOne) {
     {
       LineWriter writer = CreateInMemory(files, "MASTER.DIR");
       writer.WriteLine("new", "");
-      if (c.ending == Ending::kCommit) writer.Commit();
-      if (c.ending == Ending::kDiscard) writer.Discard();
+      if (c.ending == Ending::Commit) writer.Commit();
+      if (c.ending == Ending::Discard) writer.Discard();
     }
     EXPECT_EQ(files.Files["MASTER.DIR"], c.expected);
     EXPECT_EQ(files.Files.size(), 2u);

@@ -11,10 +11,10 @@ namespace {
 
 // Folders whose names are kept at once; past that the table starts afresh, so that a listing
 // that visits thousands of folders does not keep them all.
-constexpr std::size_t kFoldersKept = 64;
+constexpr std::size_t FoldersKept = 64;
 // File times come from a clock that may lag by a tick of a few milliseconds; a folder read
 // within this span of its last change may change again without a new time.
-constexpr std::int64_t kClockTickNs = 50'000'000;
+constexpr std::int64_t ClockTickNs = 50'000'000;
 
 std::string UpperCaseForm(std::string_view name) {
   std::string form(name);
@@ -69,7 +69,7 @@ std::string NameResolver::Match(const std::string& folder, const std::string& pa
   if (stat(folder_path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
   auto kept = folders_.find(folder_path);
   if (kept == folders_.end()) {
-    if (folders_.size() >= kFoldersKept) folders_.clear();
+    if (folders_.size() >= FoldersKept) folders_.clear();
     kept = folders_.emplace(folder_path, Folder{}).first;
   }
   Folder& names = kept->second;
@@ -80,7 +80,7 @@ std::string NameResolver::Match(const std::string& folder, const std::string& pa
     names.modified = status.st_mtim;
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    names.uncertain = Nanoseconds(now) - Nanoseconds(status.st_mtim) < kClockTickNs;
+    names.uncertain = Nanoseconds(now) - Nanoseconds(status.st_mtim) < ClockTickNs;
     ReadNames(folder_path, names);
   }
   const auto match = names.names.find(UpperCaseForm(part));

@@ -19,13 +19,13 @@
 namespace {
 
 // Keeps ".<name>.XXXXXX.tmp" within the usual 255-byte limit for one name.
-constexpr std::size_t kTempNameStemLimit = 200;
-constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t TempNameStemLimit = 200;
+constexpr std::string_view TempSuffix = ".tmp";
 // How often a run waiting for another run's folder lock tries again.
-constexpr int kLockPollMs = 50;
+constexpr int LockPollMs = 50;
 // The writeback of a new file is started for stretches of at least this many bytes (starting
 // it for every block measured slower).
-constexpr off_t kWritebackStretch = off_t{4} << 20;
+constexpr off_t WritebackStretch = off_t{4} << 20;
 
 FileStamp StampOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
@@ -89,7 +89,7 @@ class PosixWritableFile : public WritableFile {
     // Starts writing to disk what was written, a few MiB at a time, alongside the run, so that
     // the flush before the rename has little left to wait for. Only a hint: a failure shows in
     // that flush.
-    if (written_ - writeback_from_ >= kWritebackStretch) {
+    if (written_ - writeback_from_ >= WritebackStretch) {
       sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
       writeback_from_ = written_;
     }
@@ -132,7 +132,7 @@ class PosixWritableFile : public WritableFile {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = temp_stem_ + "." + std::to_string(getpid()) + "-" +
-                         std::to_string(attempt) + std::string(kTempSuffix);
+                         std::to_string(attempt) + std::string(TempSuffix);
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         temp_path_ = std::move(name);
         return 0;
@@ -290,7 +290,7 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
     mode = earlier.st_mode & 0777;
   }
 
-  const std::string temp_stem = folder + "." + base.substr(0, kTempNameStemLimit);
+  const std::string temp_stem = folder + "." + base.substr(0, TempNameStemLimit);
   std::string temp_path;
   int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   // The unnamed file gets its name through /proc at the end; without that, a named one.
@@ -299,8 +299,8 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
     fd = -1;
   }
   if (fd < 0) {
-    temp_path = temp_stem + ".XXXXXX" + std::string(kTempSuffix);
-    fd = mkostemps(temp_path.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    temp_path = temp_stem + ".XXXXXX" + std::string(TempSuffix);
+    fd = mkostemps(temp_path.data(), static_cast<int>(TempSuffix.size()), O_CLOEXEC);
     if (fd < 0) return FileErrorNumber(errno, temp_path);
   }
   // The replaced file's owner and group stay, where this process may give them.
@@ -359,7 +359,7 @@ std::unique_ptr<FolderLock> PosixFileSystem::LockFolderOf(const std::string& nam
     if (errno != EWOULDBLOCK && errno != EINTR) return nullptr;  // no locks here: go without
     if (!told) waiting();
     told = true;
-    Interrupts::Pause(kLockPollMs);
+    Interrupts::Pause(LockPollMs);
   }
   return lock;
 }

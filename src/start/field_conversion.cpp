@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr ByteSet kDigits("0123456789");
-constexpr ByteSet kSizeChars("0123456789,");
+constexpr ByteSet Digits("0123456789");
+constexpr ByteSet SizeChars("0123456789,");
 
 // A size text is cut before its first blank, and then to at most this many characters.
-constexpr std::size_t kCutSizeLength = 9;
+constexpr std::size_t CutSizeLength = 9;
 // The date is converted only when the line reaches this many columns behind its start column.
-constexpr int kDateReach = 8;
+constexpr int DateReach = 8;
 // Runs of digits taken from a date text: only the first three are used, so the text is read
 // no further than the third run.
-constexpr int kDatePieceRoom = 3;
+constexpr int DatePieceRoom = 3;
 
 // The text without its leading and trailing blanks (as TrimBlanks, without copying).
 std::string_view WithoutOuterBlanks(std::string_view text) {
@@ -57,8 +57,8 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
   if (!Reaches(line, column)) return;
   std::string_view size = WithoutOuterBlanks(line.substr(static_cast<std::size_t>(column) - 1));
   std::size_t blank = size.find(' ');
-  if (blank != std::string_view::npos) size = size.substr(0, std::min(blank, kCutSizeLength));
-  if (!AllCharsInSet(size, kSizeChars)) EntryValid = false;
+  if (blank != std::string_view::npos) size = size.substr(0, std::min(blank, CutSizeLength));
+  if (!AllCharsInSet(size, SizeChars)) EntryValid = false;
   if (size.size() > Ekd::MaxSizeLength) {
     EntryValid = false;
     return;
@@ -71,22 +71,22 @@ void ConvertSize(std::string_view line, int column, std::string& OutLine, bool& 
 // one other character between them and none after. Its runs of digits are then the pairs
 // themselves, so the pairs stand in the converted date as they are.
 bool StartsWithPlainDate(std::string_view text) {
-  constexpr const ByteSet& digit = kDigits;
+  constexpr const ByteSet& digit = Digits;
   return text.size() > 8 && digit.Has(text[0]) && digit.Has(text[1]) && !digit.Has(text[2]) &&
          digit.Has(text[3]) && digit.Has(text[4]) && !digit.Has(text[5]) && digit.Has(text[6]) &&
          digit.Has(text[7]) && !digit.Has(text[8]);
 }
 
 void ConvertDate(std::string_view line, int column, std::string& OutLine) {
-  if (column <= 0 || line.size() < static_cast<std::size_t>(column) + kDateReach) return;
+  if (column <= 0 || line.size() < static_cast<std::size_t>(column) + DateReach) return;
   const std::string_view text = line.substr(static_cast<std::size_t>(column) - 1);
   if (StartsWithPlainDate(text)) {
     const char date[8] = {text[0], text[1], '-', text[3], text[4], '-', text[6], text[7]};
     WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
     return;
   }
-  std::string_view DatePieces[kDatePieceRoom];
-  SplitRuns(kDigits, text, DatePieces, kDatePieceRoom);
+  std::string_view DatePieces[DatePieceRoom];
+  SplitRuns(Digits, text, DatePieces, DatePieceRoom);
   char date[8] = {'0', '0', '-', '0', '0', '-', '0', '0'};
   for (int piece = 0; piece < 3; ++piece) {
     std::string_view digits = DatePieces[piece];

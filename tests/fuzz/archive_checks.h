@@ -35,21 +35,21 @@ inline ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType ty
 }
 
 inline std::string CheckArchive(std::string_view archive) {
-  constexpr std::size_t kLarge = std::size_t{1} << 20;
-  constexpr std::size_t kSmall = 100;
-  constexpr int kLineLen = 76;
+  constexpr std::size_t LargeLimit = std::size_t{1} << 20;
+  constexpr std::size_t SmallLimit = 100;
+  constexpr int TestLineLen = 76;
   std::string report;
   for (const ArchiveType type : {ArchiveType::Zip, ArchiveType::SevenZip}) {
     const std::string name = type == ArchiveType::Zip ? "zip: " : "7z: ";
-    const ArchiveOutcome large = ReadFuzzedArchive(archive, type, kLarge);
-    const ArchiveOutcome again = ReadFuzzedArchive(archive, type, kLarge);
+    const ArchiveOutcome large = ReadFuzzedArchive(archive, type, LargeLimit);
+    const ArchiveOutcome again = ReadFuzzedArchive(archive, type, LargeLimit);
     if (again.result != large.result || again.bytes != large.bytes) {
       report += name + "two reads differ\n";
     }
     if (large.result != MemberRead::Taken) continue;
-    if (large.bytes.size() > kLarge) report += name + "more than the limit handed out\n";
-    const ArchiveOutcome small = ReadFuzzedArchive(archive, type, kSmall);
-    if (small.result == MemberRead::Taken && small.bytes != large.bytes.substr(0, kSmall)) {
+    if (large.bytes.size() > LargeLimit) report += name + "more than the limit handed out\n";
+    const ArchiveOutcome small = ReadFuzzedArchive(archive, type, SmallLimit);
+    if (small.result == MemberRead::Taken && small.bytes != large.bytes.substr(0, SmallLimit)) {
       report += name + "a smaller limit gives other bytes\n";
     }
 
@@ -58,15 +58,15 @@ inline std::string CheckArchive(std::string_view archive) {
     std::unique_ptr<ReadableFile> diz;
     files.OpenForReading("FILE_ID.DIZ", &diz);
     const std::string folded =
-        WrapDizText(*diz, std::string(kLineLen, ' '), kLineLen, "\xff\xff", 23);
+        WrapDizText(*diz, std::string(TestLineLen, ' '), TestLineLen, "\xff\xff", 23);
     const std::size_t mark = folded.find("\xff\xff");
-    if (!folded.empty() && mark != kLineLen && mark != std::string::npos) {
+    if (!folded.empty() && mark != TestLineLen && mark != std::string::npos) {
       report += name + "a fold mark inside a record\n";
     }
     for (std::size_t at = mark; at != std::string::npos; at = folded.find("\xff\xff", at + 2)) {
       const std::size_t next = folded.find("\xff\xff", at + 2);
       const std::size_t piece = (next == std::string::npos ? folded.size() : next) - at - 2;
-      if (piece != kLineLen) report += name + "a further line of another length\n";
+      if (piece != TestLineLen) report += name + "a further line of another length\n";
       if (next == std::string::npos) break;
     }
   }

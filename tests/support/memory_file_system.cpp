@@ -9,8 +9,8 @@
 namespace {
 
 // Small on purpose: readers then see a line arrive over several reads.
-constexpr std::size_t kReadChunk = 7;
-constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t ReadChunk = 7;
+constexpr std::size_t NoLimit = std::numeric_limits<std::size_t>::max();
 
 // Reads a copy taken at the open, as an open file keeps its contents when a new file replaces
 // its name.
@@ -30,10 +30,10 @@ class MemoryReadableFile : public ReadableFile {
       *error = FileError::DeviceIo;
       return -1;
     }
-    std::size_t chunk = kReadChunk;
+    std::size_t chunk = ReadChunk;
     if (whole_lines_) {
       const std::size_t line_feed = contents_.find('\n', position_);
-      chunk = line_feed == std::string::npos ? kNoLimit : line_feed + 1 - position_;
+      chunk = line_feed == std::string::npos ? NoLimit : line_feed + 1 - position_;
     }
     const std::size_t count =
         std::min({size, chunk, contents_.size() - position_, fails_after_ - position_});
@@ -113,7 +113,7 @@ class MemoryAppendFile : public WritableFile {
 template <typename Value>
 std::size_t LimitFor(const std::map<std::string, Value>& limits, const std::string& name) {
   const auto found = limits.find(name);
-  return found == limits.end() ? kNoLimit : found->second;
+  return found == limits.end() ? NoLimit : found->second;
 }
 
 }  // namespace
