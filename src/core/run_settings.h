@@ -39,3 +39,12 @@ struct RunSettings {
   std::string OldCatList = ",";
   std::string NewCatList = ",";
 };
+
+// A start column moved from its default turns the field conversion on for the run.
+inline void ConvertWhenColumnsMoved(RunSettings& s) {
+  const RunSettings defaults;
+  if (s.StartNameAt != defaults.StartNameAt || s.StartDateAt != defaults.StartDateAt ||
+      s.StartSizeAt != defaults.StartSizeAt || s.StartDescAt != defaults.StartDescAt) {
+    s.ConvertFields = true;
+  }
+}

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/ekd_layout.h"
 #include "core/text_fields.h"
 
 namespace {
 
-constexpr int FirstLineColumn = 34;
-constexpr int FurtherLineColumn = 3;
-constexpr int CategoryWidth = 3;
+// The DIZ text fills the description columns of the entry line and the text columns of
+// further lines, never the category code at the end.
+constexpr int FirstLineColumn = Ekd::DescColumn;
+constexpr int FurtherLineColumn = Ekd::ExtTextColumn;
+constexpr int CategoryWidth = static_cast<int>(Ekd::CategoryLength);
 
 constexpr int NoChar = -1;  // the text has ended
 constexpr int Blank = ' ';

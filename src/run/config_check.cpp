@@ -204,9 +204,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   if (int error = files_.CheckWritable(s.NewDir)) {
     Finding(here, "new directory " + s.NewDir + " cannot be created: error " + Number(error));
   }
-  if (s.StartNameAt != 1 || s.StartDateAt != 24 || s.StartSizeAt != 15 || s.StartDescAt != 34) {
-    s.ConvertFields = true;
-  }
+  ConvertWhenColumnsMoved(s);
   if (NoDizCommand(s, files_)) {
     Finding(here,
             "/STARTUSEDIZ without GETDIZ.BAT in the current folder: no description is "

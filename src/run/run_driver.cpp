@@ -209,9 +209,7 @@ int RunDriver::PrepareRun() {
   state_.AddDescOn = !s.AddDesc.empty();
   state_.OutLine.assign(static_cast<std::size_t>(state_.LineLen), ' ');
   state_.CatPos = state_.LineLen - 2;
-  if (s.StartNameAt != 1 || s.StartDateAt != 24 || s.StartSizeAt != 15 || s.StartDescAt != 34) {
-    s.ConvertFields = true;
-  }
+  ConvertWhenColumnsMoved(s);
   return ExitStatus::Normal;
 }
 
