@@ -120,7 +120,7 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
 }  // namespace
 
 std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
-                        std::string_view FoldMark, int max_further_lines) {
+                        std::string_view fold_mark, int max_further_lines) {
   std::string DizText;
   const int wrap_limit = LineLen - CategoryWidth;
   if (wrap_limit < FirstLineColumn) return DizText;  // no record this short is ever made
@@ -135,7 +135,7 @@ std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
   while (wrapper.TextLeft() && further_lines < max_further_lines) {
     OutLine.assign(static_cast<std::size_t>(LineLen), ' ');
     if (wrapper.WrapLine(OutLine, FurtherLineColumn) > FurtherLineColumn) {
-      DizText += FoldMark;
+      DizText += fold_mark;
       DizText += OutLine;
       ++further_lines;
     }
