@@ -98,6 +98,25 @@ TEST_F(FileAreaTest, ConcurrentRunsOnOneMasterTakeTurns) {
   EXPECT_FALSE(folder.HasTemporaryFile());
 }
 
+// An interrupt ends the wait for another run as it ends a run; the waiting run leaves nothing.
+TEST_F(FileAreaTest, InterruptEndsTheWaitForAnotherRun) {
+  ASSERT_EQ(mkfifo((folder / "FIRST.LST").c_str(), 0600), 0);
+  WriteFile(folder / "SECOND.LST", Entry("SECOND.ZIP", "01-03-93") + "\r\n");
+  const pid_t first = StartMerge("FIRST.LST", "FIRST");
+  const int feed = open((folder / "FIRST.LST").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(feed, 0);
+  const pid_t second = StartMerge("SECOND.LST", "SECOND");
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(folder / "SECOND.out").find("Waiting for another run") != std::string::npos;
+  })) << ReadFile(folder / "SECOND.out");
+  kill(second, SIGINT);
+  EXPECT_EQ(Finish(second), 130);
+  close(feed);
+  EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master);
+  EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
 // A line another program adds to the master while a run merges into it would be lost by the
 // replacement: the run ends without replacing it.
 TEST_F(FileAreaTest, MasterChangedDuringTheRunIsNotReplaced) {
