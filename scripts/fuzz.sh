@@ -40,6 +40,13 @@ done
 
 cmake --build "$out" -j"$jobs" --target "${targets[@]/%/_fuzzer}"
 
+# A damaged archive header may make the archive library ask malloc for many gigabytes, which
+# the C library refuses on an ordinary machine (the library then reports the archive
+# unreadable). Under AddressSanitizer such a request would instead be granted and its shadow
+# memory written, gigabytes of it; so large C allocations are refused here as they are outside.
+# C++ allocations of the program's own code still fail loudly (new throws).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-allocator_may_return_null=1:max_allocation_size_mb=1024}"
+
 mkdir -p "$out/artifacts"
 status=0
 for target in "${targets[@]}"; do
