@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename Ready>
-bool WaitFor(Ready ready) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // A directory line of 76 characters: name, size, date and description in their columns.
 std::string Entry(const std::string& name, const std::string& date) {
   std::string line = name;

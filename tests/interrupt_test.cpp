@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Polls `ready` for up to ten seconds.
-template <typename Ready>
-bool WaitFor(Ready ready) {
-  for (int i = 0; i < 1000; ++i) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 class InterruptTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(folder / "MASTER.DIR", "the earlier new directory\r\n"); }

@@ -36,3 +36,6 @@ int WaitChild(pid_t pid);
 int RunChild(const Child& child);
 // As RunChild, but a child still running after `limit` is killed: then -1.
 int RunChildWithin(const Child& child, std::chrono::seconds limit);
+
+// Polls `ready` every 10 ms for up to ten seconds; whether it became true.
+bool WaitFor(const std::function<bool()>& ready);
