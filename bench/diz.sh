@@ -40,20 +40,12 @@ command -v zip >/dev/null && command -v unzip >/dev/null ||
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-mkdir -p "$build"
+source "$root/bench/build.sh"
 echo "Building the program (release) in build-bench/ ..."
-if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
-      >"$build/cmake.log" 2>&1 ||
-   ! cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1; then
-  tail -n 40 "$build/cmake.log" >&2
-  echo "diz.sh: the build failed (build-bench/cmake.log)" >&2
-  exit 1
-fi
+build_release "$build" "$root"
 bin="$build/talvex"
 lister="$build/zip_list"
-if [[ ! -x "$lister" || "$root/bench/zip_list.cpp" -nt "$lister" ]]; then
-  g++ -O2 -std=c++20 -Wall -Wextra -o "$lister" "$root/bench/zip_list.cpp" -larchive
-fi
+build_tool zip_list "$lister" -larchive
 
 data="$build/diz-data"
 if [[ "$(cat "$data/made" 2>/dev/null)" != "$archives $upper" ]]; then

@@ -14,11 +14,9 @@ sizes=("$@")
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-mkdir -p "$build"
+source "$root/bench/build.sh"
 echo "Building the program (release) in build-bench/ ..."
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
-  >"$build/cmake.log" 2>&1
-cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1
+build_release "$build" "$root"
 program="$build/talvex"
 
 work="$(mktemp -d /tmp/talvex-lookup-XXXXXX)"

@@ -21,15 +21,10 @@ uploads=$((entries / 5))
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench-prof"
-mkdir -p "$build"
+source "$root/bench/build.sh"
 echo "Building the program (release, with debug information) in build-bench-prof/ ..."
-if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
-      -DCMAKE_CXX_FLAGS="-g -fno-omit-frame-pointer" >"$build/cmake.log" 2>&1 ||
-   ! cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1; then
-  tail -n 40 "$build/cmake.log" >&2
-  exit 1
-fi
-g++ -O2 -std=c++20 -o "$build/gen_dirs" "$root/bench/gen_dirs.cpp"
+build_release "$build" "$root" -DCMAKE_CXX_FLAGS="-g -fno-omit-frame-pointer"
+build_tool gen_dirs "$build/gen_dirs"
 
 work="$build/data-$entries"
 mkdir -p "$work"

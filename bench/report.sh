@@ -27,16 +27,12 @@ uploads=$((entries / 5))
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-mkdir -p "$build"
+source "$root/bench/build.sh"
 echo "Building the program (release) in build-bench/ ..."
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
-  >"$build/cmake.log" 2>&1
-cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1
+build_release "$build" "$root"
 bin="$build/talvex"
 gen="$build/gen_dirs"
-if [[ ! -x "$gen" || "$root/bench/gen_dirs.cpp" -nt "$gen" ]]; then
-  g++ -O2 -std=c++20 -Wall -Wextra -o "$gen" "$root/bench/gen_dirs.cpp"
-fi
+build_tool gen_dirs "$gen"
 
 data="$build/report-data/$entries"
 mkdir -p "$data"

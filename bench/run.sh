@@ -50,17 +50,11 @@ if (( runs < 1 || entries < 10 )); then echo "run.sh: need --runs >= 1 and --ent
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
-mkdir -p "$build"
+source "$root/bench/build.sh"
 
 # --- the program and the generator ----------------------------------------------------------
 echo "Building the program (release) in build-bench/ ..."
-if ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=OFF \
-      >"$build/cmake.log" 2>&1 ||
-   ! cmake --build "$build" -j 2 >>"$build/cmake.log" 2>&1; then
-  tail -n 40 "$build/cmake.log" >&2
-  echo "run.sh: the build failed (build-bench/cmake.log)" >&2
-  exit 1
-fi
+build_release "$build" "$root"
 bin="$build/talvex"
 gen="$build/gen_dirs"
 
@@ -92,20 +86,11 @@ for spec in "${ab_specs[@]}"; do
   fi
   ab_build="$build/ab-$name/build"
   echo "Building $name (${spec#*[=@]}) in build-bench/ab-$name/ ..."
-  mkdir -p "$ab_build"
-  if ! cmake -S "$source_dir" -B "$ab_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DTALVEX_TESTS=OFF "-DCMAKE_CXX_FLAGS=$flags" >"$ab_build/cmake.log" 2>&1 ||
-     ! cmake --build "$ab_build" -j 2 >>"$ab_build/cmake.log" 2>&1; then
-    tail -n 40 "$ab_build/cmake.log" >&2
-    echo "run.sh: the build of $name failed (build-bench/ab-$name/build/cmake.log)" >&2
-    exit 1
-  fi
+  build_release "$ab_build" "$source_dir" "-DCMAKE_CXX_FLAGS=$flags"
   ab_names+=("$name")
   ab_bins[$name]="$ab_build/talvex"
 done
-if [[ ! -x "$gen" || "$root/bench/gen_dirs.cpp" -nt "$gen" ]]; then
-  g++ -O2 -std=c++20 -Wall -Wextra -o "$gen" "$root/bench/gen_dirs.cpp"
-fi
+build_tool gen_dirs "$gen"
 
 # --- data ------------------------------------------------------------------------------------
 # make_data DIR MASTER_ENTRIES UPLOAD_ENTRIES: the two inputs and the configuration in DIR.
