@@ -234,39 +234,44 @@ TEST_F(RunDriverTest, FileFailureReportStandsAtRow22) {
   EXPECT_EQ(tail[2], Rec("Aborting...", 80));
 }
 
+// Read and write failures need the in-memory files to happen at a chosen byte. The
+// configuration holds three runs: a failure in the first leaves the earlier new directory as it
+// was, while a failure while reading the configuration for the second run comes after the
+// first run has put its new directory in place.
 TEST_F(RunDriverTest, ReadAndWriteFailuresAbortAndLeaveNoPartialDirectory) {
+  const std::string three_runs = CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH", "/RUN", "/RUN"});
+  const std::string merge_run = CrLf({"/STARTDIR=S.DIR /BATCH /MERGETO=M.DIR"});
+  const std::string earlier = "earlier";
+  const std::string first_run_written =
+      CrLf({Rec("A", 76, "UNC"), Rec("B", 76, "UNC"), Rec("C", 76, "UNC"), Rec("D", 76, "UNC")});
   struct Case {
     const char* name;
+    std::string config;
     std::function<void(MemoryFileSystem&)> fault;
     std::string err;
+    const std::string& master;  // MASTER.DIR afterwards
   };
   const Case cases[] = {
-      {"start read", [](MemoryFileSystem& f) { f.ReadFailsAfter["S.DIR"] = 10; },
-       "Error 57 \nUnable to read StartDir file S.DIR\nAborting...\n"},
-      {"config read", [](MemoryFileSystem& f) { f.ReadFailsAfter["TALVEX.CFG"] = 43; },
-       "Error 57 \nUnable to read Config file TALVEX.CFG\nAborting...\n"},
-      {"target read", [](MemoryFileSystem& f) { f.ReadFailsAfter["M.DIR"] = 100; },
-       "Error 57 \nUnable to read MergeTo file M.DIR\nAborting...\n"},
-      {"write", [](MemoryFileSystem& f) { f.WriteFailsAfter["MASTER.DIR"] = 100; },
-       "Error 61 \nUnable to write to NewDir file MASTER.DIR\nAborting...\n"},
+      {"start read", three_runs, [](MemoryFileSystem& f) { f.ReadFailsAfter["S.DIR"] = 10; },
+       "Error 57 \nUnable to read StartDir file S.DIR\nAborting...\n", earlier},
+      {"config read", three_runs,
+       [](MemoryFileSystem& f) { f.ReadFailsAfter["TALVEX.CFG"] = 43; },
+       "Error 57 \nUnable to read Config file TALVEX.CFG\nAborting...\n", first_run_written},
+      {"target read", merge_run, [](MemoryFileSystem& f) { f.ReadFailsAfter["M.DIR"] = 100; },
+       "Error 57 \nUnable to read MergeTo file M.DIR\nAborting...\n", earlier},
+      {"write", three_runs, [](MemoryFileSystem& f) { f.WriteFailsAfter["MASTER.DIR"] = 100; },
+       "Error 61 \nUnable to write to NewDir file MASTER.DIR\nAborting...\n", earlier},
   };
   for (const Case& c : cases) {
     Rig r;
-    r.files.Files["TALVEX.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH", "/RUN", "/RUN"});
+    r.files.Files["TALVEX.CFG"] = c.config;
     r.files.Files["S.DIR"] = CrLf({"A", "B", "C", "D"});
-    if (c.name == std::string("target read")) {
-      r.files.Files["TALVEX.CFG"] = CrLf({"/STARTDIR=S.DIR /BATCH /MERGETO=M.DIR"});
-      r.files.Files["M.DIR"] = CrLf({Rec("\\EKD"), Rec("T1"), Rec("T2"), Rec("T3")});
-    }
-    r.files.Files["MASTER.DIR"] = "earlier";
+    r.files.Files["M.DIR"] = CrLf({Rec("\\EKD"), Rec("T1"), Rec("T2"), Rec("T3")});
+    r.files.Files["MASTER.DIR"] = earlier;
     c.fault(r.files);
     EXPECT_EQ(r.Run(""), 1) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.File("MASTER.DIR"), c.name == std::string("config read")
-                                        ? CrLf({Rec("A", 76, "UNC"), Rec("B", 76, "UNC"),
-                                                Rec("C", 76, "UNC"), Rec("D", 76, "UNC")})
-                                        : "earlier")
-        << c.name;
+    EXPECT_EQ(r.File("MASTER.DIR"), c.master) << c.name;
   }
 }
 
