@@ -55,34 +55,6 @@ TEST_F(FaultTest, DiskFillingWhileWritingIsAFullDisk) {
   ExpectNothingLeft();
 }
 
-TEST_F(FaultTest, FoldersWhereFilesBelong) {
-  struct Case {
-    const char* name;
-    std::string config;
-    std::string folder_name;
-    int status;
-    std::string err;
-  };
-  const Case cases[] = {
-      {"start directory", "/STARTDIR=S.DIR /NEWLEN=76 /BATCH", "S.DIR", 1,
-       "Error 75 \n Unable to open StartDir file S.DIR\nAborting...\n"},
-      {"target", "/STARTDIR=S.DIR /MERGETO=M.DIR /BATCH", "M.DIR", 1,
-       "Error 75 \nUnable to open MergeTo file M.DIR\nAborting...\n"},
-      {"configuration file", "", "TALVEX.CFG", 4, "Missing Config File TALVEX.CFG\nAborting...\n"},
-  };
-  for (const Case& c : cases) {
-    for (const char* name : {"S.DIR", "M.DIR", "TALVEX.CFG"}) fs::remove_all(folder / name);
-    WriteFile(folder / "S.DIR", "A\r\n");
-    if (!c.config.empty()) WriteFile(folder / "TALVEX.CFG", c.config + "\r\n");
-    fs::remove_all(folder / c.folder_name);
-    fs::create_directory(folder / c.folder_name);
-    Outcome outcome = RunProgram();
-    EXPECT_EQ(outcome.status, c.status) << c.name;
-    EXPECT_EQ(outcome.err, c.err) << c.name;
-    ExpectNothingLeft();
-  }
-}
-
 TEST_F(FaultTest, NewDirectoryThatMayNotBeWritten) {
   if (geteuid() != 0 && geteuid() != Nobody) GTEST_SKIP() << "needs to run as root or nobody";
   WriteFile(folder / "S.DIR", "A\r\n");

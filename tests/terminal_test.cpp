@@ -1,7 +1,8 @@
 // Terminal tests: the real program runs in a detached tmux window of exactly 80x25 cells, is
 // answered with send-keys, and the window is read back with capture-pane. They check where the
 // summary, the prompt, the progress values and the reports stand on a real terminal, and that
-// high bytes reach a UTF-8 terminal as their code page 437 characters.
+// high bytes reach a UTF-8 terminal as their code page 437 characters. What a run leaves in
+// files and in the transcript is checked by the end-to-end cases, not here.
 //
 // Each test starts its own tmux server on a socket of its own and kills it when it ends.
 // Rows and columns below count from 1, as the console model does; tmux reports the cursor
@@ -337,9 +338,6 @@ TEST_F(TmuxScreen, ConfirmedRunShowsSummaryAboveThePromptAndCompletes) {
   for (int row = done.cursor_row; row <= ScreenRows; ++row) {
     EXPECT_EQ(done.Row(row), "") << "row " << row << "\n" << done.Dump();
   }
-
-  EXPECT_EQ(ReadWork("NEWMASTER.DIR"), Fit(good1, 73) + "UNC\r\n" + Fit(good2, 73) + "UNC\r\n");
-  EXPECT_EQ(folder_.Listing("work"), "NEWMASTER.DIR S.DIR T.CFG");
 }
 
 // At the end the terminal is cleared from the cursor down, so that the shell's prompt meets a
@@ -373,26 +371,13 @@ TEST_F(TmuxScreen, RowsFromTheCursorDownAreEmptyAfterARun) {
   // the screen by one row).
   EXPECT_EQ(done.Row(18), "Starting dir.... S.DIR") << done.Dump();
   EXPECT_EQ(done.Row(21), "Length new dir.. 76     ONE.ZIP") << done.Dump();
-  EXPECT_EQ(ReadWork("N.DIR"),
-            Fit(Entry("ONE.ZIP", "100", "01-15-93", "One file"), 73) + "UNC\r\n");
 }
 
-// The reply "A" ends the program: an earlier file of the new directory's name stays as it was.
-TEST_F(TmuxScreen, ReplyAKeepsAnEarlierNewDirectoryUnchanged) {
-  const std::string earlier = "an earlier new directory\r\n";
-  WriteWork("N.DIR", earlier);
-  EXPECT_EQ(AnswerPrompt([this] { Reply("A"); }), 3);
-  EXPECT_EQ(ReadWork("N.DIR"), earlier);
-  EXPECT_EQ(folder_.Listing("work"), "N.DIR S.DIR T.CFG");
-}
-
-// The reply "a" (either case) ends the program at once, without a message, and no new directory
-// is left behind.
-TEST_F(TmuxScreen, ReplyLowerCaseAEndsWithoutCreatingTheNewDirectory) {
+// The reply "a" ends the program at once: nothing is printed after the reply's line, and the
+// cursor stands at the start of the row below it.
+TEST_F(TmuxScreen, ReplyAEndsWithTheCursorBelowTheReply) {
   EXPECT_EQ(AnswerPrompt([this] { Reply("a"); }), 3);
-  EXPECT_EQ(folder_.Listing("work"), "S.DIR T.CFG");
 
-  // The reply's line end moved the cursor to the start of the next row and nothing followed.
   const Screen done = Capture();
   const int reply_row = done.FindRow(Prompt);
   ASSERT_NE(reply_row, 0) << done.Dump();
@@ -436,8 +421,6 @@ TEST_F(TmuxScreen, MissingStartDirectoryIsReportedAtTheBottomRows) {
   EXPECT_EQ(done.Row(25), "") << done.Dump();
   EXPECT_EQ(done.cursor_row, 25) << done.Dump();
   EXPECT_EQ(done.cursor_column, 1) << done.Dump();
-  // Nothing of the run is left behind.
-  EXPECT_EQ(folder_.Listing("work"), "T.CFG");
 }
 
 // The progress values stand to the right of the longest path row: the replacement count one

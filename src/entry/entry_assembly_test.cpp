@@ -111,30 +111,22 @@ TEST(EntryAssembly, StartCommentsComeAheadOfTheHeaderLine) {
                   Rec("* after A"), Rec("B", 76, "UNC")}));
 }
 
-TEST(EntryAssembly, ExclusionCountsDoNotOverflow) {
-  std::string start;
-  for (int i = 0; i < 40000; ++i) start += "BAD?\r\nOK\r\n";
-  Rig rig;
-  std::string written = RunOn(rig, "/REPLACECAT=UNCNEW", start);
-  EXPECT_EQ(written.size(), 40000u * 78);
-  EXPECT_NE(rig.out.find(" 40000  lines excluded because of invalid chars in names"),
-            std::string::npos);
-}
-
-}  // namespace
-
-namespace {
-
 TEST(EntryAssembly, FoldedLinesUnfoldToTheSameExtendedLines) {
-  for (std::string order : {"/EXTENDEDAFTERNAME", "/EXTENDEDBEFORENAME"}) {
-    const bool before = order == "/EXTENDEDBEFORENAME";
-    const std::string entry = Rec(Entry, 76, "GAM");
-    const std::string near_line = Rec(" nearest to the entry", 76, "  .");
-    const std::string far_line = Rec(" farther from it", 76, "  .");
-    const std::string start =
-        before ? CrLf({far_line, near_line, entry}) : CrLf({entry, near_line, far_line});
+  const std::string entry = Rec(Entry, 76, "GAM");
+  const std::string near_line = Rec(" nearest to the entry", 76, "  .");
+  const std::string far_line = Rec(" farther from it", 76, "  .");
+  struct Case {
+    std::string order;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"/EXTENDEDAFTERNAME", CrLf({entry, near_line, far_line})},
+      {"/EXTENDEDBEFORENAME", CrLf({far_line, near_line, entry})},
+  };
+  for (const Case& c : cases) {
+    const std::string& order = c.order;
     Rig rig;
-    rig.files.Files["S.DIR"] = start;
+    rig.files.Files["S.DIR"] = c.start;
     rig.files.Files["FOLD.CFG"] =
         "/STARTDIR=S.DIR /NEWDIR=F.DIR /STARTISEKD /COMBINEEXTENDED /BATCH /NEWLEN=76 " + order +
         "\r\n";

@@ -58,17 +58,22 @@ TEST(ExtendedLines, UnfoldKeepsAtMost23Pieces) {
 }
 
 TEST(ExtendedLines, FoldPutsTheNearestTextFirstAndRoundTrips) {
-  for (bool before : {false, true}) {
+  struct Case {
+    bool before;  // the extended lines stand before their entry
+    std::string folded;
+  };
+  const Case cases[] = {{false, M + "1111" + M + "2222"}, {true, M + "2222" + M + "1111"}};
+  for (const Case& c : cases) {
     ExtLines ext;
     ext.Append("1111");
     ext.Append("2222");
     std::string folded;
-    FoldExtLines(ext, folded, before);
+    FoldExtLines(ext, folded, c.before);
     EXPECT_TRUE(ext.Empty());
-    EXPECT_EQ(folded, before ? M + "2222" + M + "1111" : M + "1111" + M + "2222");
+    EXPECT_EQ(folded, c.folded) << c.before;
     std::string line = "EEEE" + folded;
-    UnfoldExtLines(line, ext, before);
-    EXPECT_EQ(Texts(ext), (std::vector<std::string>{"1111", "2222"})) << before;
+    UnfoldExtLines(line, ext, c.before);
+    EXPECT_EQ(Texts(ext), (std::vector<std::string>{"1111", "2222"})) << c.before;
   }
 }
 

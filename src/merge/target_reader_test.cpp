@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_failure.h"
-#include "support/pipeline.h"
 #include "support/rig.h"
 
 namespace {
@@ -23,15 +22,15 @@ std::vector<std::string> KeysOf(TargetReader& reader) {
 class TargetReaderTest : public ::testing::Test {
  protected:
   void Open(const std::string& text) {
-    p.BeginNewDir();
-    p.files.Files["TARGET"] = text;
-    p.settings.MergeTo = "TARGET";
+    rig.BeginNewDir();
+    rig.files.Files["TARGET"] = text;
+    rig.settings.MergeTo = "TARGET";
     reader.OpenTarget();
   }
   std::vector<std::string> Keys() { return KeysOf(reader); }
 
-  Pipeline p;
-  TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
+  Rig rig;
+  TargetReader reader{rig.settings, rig.state, rig.console, rig.files, rig.writer};
 };
 
 using Lines = std::vector<std::string>;
@@ -47,9 +46,9 @@ TEST_F(TargetReaderTest, FirstLineSetsTheOrder) {
       {Rec("FILE.ZIP"), true, false}, {"\\EKD", true, true},
   };
   for (const Case& c : cases) {
-    p.settings.TargetSortedByDate = !c.by_date;
+    rig.settings.TargetSortedByDate = !c.by_date;
     Open(CrLf({c.first_line}));
-    EXPECT_EQ(p.settings.TargetSortedByDate, c.by_date) << c.first_line;
+    EXPECT_EQ(rig.settings.TargetSortedByDate, c.by_date) << c.first_line;
     EXPECT_EQ(reader.TargetFirstLine, c.first_line);
     EXPECT_EQ(reader.TargetHeader.empty(), !c.header) << c.first_line;
     EXPECT_FALSE(reader.Exhausted());
@@ -57,19 +56,19 @@ TEST_F(TargetReaderTest, FirstLineSetsTheOrder) {
 }
 
 TEST_F(TargetReaderTest, EmptyOrNoTargetIsExhaustedInDateOrder) {
-  p.settings.TargetSortedByDate = false;
+  rig.settings.TargetSortedByDate = false;
   Open("");
   EXPECT_TRUE(reader.Exhausted());
-  EXPECT_TRUE(p.settings.TargetSortedByDate);
-  p.settings.TargetSortedByDate = false;
-  p.settings.MergeTo.clear();
+  EXPECT_TRUE(rig.settings.TargetSortedByDate);
+  rig.settings.TargetSortedByDate = false;
+  rig.settings.MergeTo.clear();
   reader.OpenTarget();
   EXPECT_TRUE(reader.Exhausted());
-  EXPECT_FALSE(p.settings.TargetSortedByDate) << "no target keeps the configured order";
+  EXPECT_FALSE(rig.settings.TargetSortedByDate) << "no target keeps the configured order";
 }
 
 TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
-  p.settings.MergeTo = "NONE";
+  rig.settings.MergeTo = "NONE";
   try {
     reader.OpenTarget();
     FAIL() << "no failure";
@@ -85,16 +84,16 @@ TEST_F(TargetReaderTest, MissingTargetFailsWithItsMessage) {
 class TargetOrderTest : public testing::TestWithParam<MemoryFileSystem::Reads> {
  protected:
   void Open(const std::string& text) {
-    p.files.ReadsGive = GetParam();
-    p.BeginNewDir();
-    p.files.Files["TARGET"] = text;
-    p.settings.MergeTo = "TARGET";
+    rig.files.ReadsGive = GetParam();
+    rig.BeginNewDir();
+    rig.files.Files["TARGET"] = text;
+    rig.settings.MergeTo = "TARGET";
     reader.OpenTarget();
   }
   std::vector<std::string> Keys() { return KeysOf(reader); }
 
-  Pipeline p;
-  TargetReader reader{p.settings, p.state, p.console, p.files, p.writer};
+  Rig rig;
+  TargetReader reader{rig.settings, rig.state, rig.console, rig.files, rig.writer};
 };
 
 TEST_P(TargetOrderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
@@ -103,16 +102,16 @@ TEST_P(TargetOrderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
       {Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"), Rec("* note"), Rec(" end")}));
   EXPECT_EQ(Keys(), (Lines{"930102"}));
   // " x" goes before the comment that no entry preceded; " end" is written after all.
-  EXPECT_EQ(p.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),
+  EXPECT_EQ(rig.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),
                                Rec("* note"), Rec(" end")}));
 }
 
 TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
-  p.SetKeyLen(13);
+  rig.SetKeyLen(13);
   Open(CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"), "", Rec(" c0"),
              Rec("=C.ZIP"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
   EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        ", "D.ZIP        ", "E.ZIP        "}));
-  EXPECT_EQ(p.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
+  EXPECT_EQ(rig.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
                                Rec("=C.ZIP"), Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
 }
 
@@ -124,23 +123,25 @@ TEST_P(TargetOrderTest, EndOfFileMarkOnlyAtTheEnd) {
   struct Case {
     const char* name;
     std::string text;
+    int key_len;  // 13 for a target in name order, 6 for one in date order
     Lines keys;
     std::string written;
   };
   const Case cases[] = {
       {"a mark in a description",
        CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")}),
+       13,
        {"B.ZIP        ", "C.ZIP        "},
        CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")})},
-      {"marks ending the file", CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + mark,
+      {"marks ending the file", CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + mark, 13,
        {"B.ZIP        "},
        CrLf({header, Rec("B.ZIP"), Rec(" b1")})},
-      {"only a mark: the target is empty", mark, {}, ""},
+      {"only a mark: the target is empty", mark, 6, {}, ""},
   };
   for (const Case& c : cases) {
-    Pipeline q;
+    Rig q;
     q.files.ReadsGive = GetParam();
-    if (c.text.starts_with(header)) q.SetKeyLen(13);
+    q.SetKeyLen(c.key_len);
     q.BeginNewDir();
     q.files.Files["TARGET"] = c.text;
     q.settings.MergeTo = "TARGET";
@@ -173,7 +174,7 @@ TEST_F(TargetReaderTest, CategoryCodeMovesIntoTheLastThreeColumns) {
       {"ABC", Rec("", 76, "ABC")},
   };
   for (const Case& c : cases) {
-    Pipeline fresh;
+    Rig fresh;
     TargetReader target(fresh.settings, fresh.state, fresh.console, fresh.files, fresh.writer);
     fresh.BeginNewDir();
     target.TargetLine = c.line;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/pipeline.h"
 #include "support/rig.h"
 
 namespace {
@@ -10,8 +9,8 @@ namespace {
 class StartReaderTest : public ::testing::Test {
  protected:
   void Open(const std::string& text) {
-    p.BeginNewDir();
-    reader.Begin(p.Reader("START", text));
+    rig.BeginNewDir();
+    reader.Begin(rig.Reader("START", text));
   }
   // Reads every entry as "line|ext1|ext2...".
   std::vector<std::string> Entries() {
@@ -25,8 +24,8 @@ class StartReaderTest : public ::testing::Test {
     return entries;
   }
 
-  Pipeline p;
-  StartReader reader{p.settings, p.state, p.console, p.writer};
+  Rig rig;
+  StartReader reader{rig.settings, rig.state, rig.console, rig.writer};
 };
 
 using EntryList = std::vector<std::string>;
@@ -34,18 +33,18 @@ using EntryList = std::vector<std::string>;
 TEST_F(StartReaderTest, ExtendedLinesAfterTheNameBelongToTheEntryAbove) {
   Open(CrLf({" orphan", "A", " a1", " a2", "B", "", " b?", "C", " c1"}));
   EXPECT_EQ(Entries(), (EntryList{"A| orphan| a1| a2", "B", "C| b?| c1"}));
-  EXPECT_EQ(reader.StartKey.View(), p.state.HighKey.View());
+  EXPECT_EQ(reader.StartKey.View(), rig.state.HighKey.View());
 }
 
 TEST_F(StartReaderTest, ExtendedLinesBeforeTheNameBelongToTheEntryBelow) {
-  p.settings.ExtendedBeforeName = true;
+  rig.settings.ExtendedBeforeName = true;
   Open(CrLf({"A", " b1", " b2", "B", " dropped at the end"}));
   EXPECT_EQ(Entries(), (EntryList{"A", "B| b1| b2"}));
   EXPECT_TRUE(reader.StartExt.Empty()) << "lines with no entry below stay in their file";
 }
 
 TEST_F(StartReaderTest, NoExtendedMakesBlankLedLinesEntries) {
-  p.settings.NoExtended = true;
+  rig.settings.NoExtended = true;
   Open(CrLf({"A", " B"}));
   EXPECT_EQ(Entries(), (EntryList{"A", " B"}));
 }
@@ -66,7 +65,7 @@ TEST_F(StartReaderTest, KeepsAtMost23ExtendedLines) {
 TEST_F(StartReaderTest, CommentsAreWrittenAtOnceFittedToTheRecord) {
   Open(CrLf({"* short", "\\EKD header", "A", std::string("*") + std::string(100, 'x')}));
   EXPECT_EQ(Entries(), (EntryList{"A"}));
-  EXPECT_EQ(p.Written(), CrLf({Rec("* short"), Rec("\\EKD header"), "*" + std::string(75, 'x')}));
+  EXPECT_EQ(rig.Written(), CrLf({Rec("* short"), Rec("\\EKD header"), "*" + std::string(75, 'x')}));
 }
 
 TEST_F(StartReaderTest, DirectoryOfLinesNameTheSubDirectory) {
@@ -117,17 +116,17 @@ TEST_F(StartReaderTest, DateKeysComeFromFixedPlacesOfTheDateText) {
 }
 
 TEST_F(StartReaderTest, AddDateGivesEveryEntryItsKey) {
-  p.settings.AddDate = "01-02-94";
-  p.state.AddDateOn = true;
+  rig.settings.AddDate = "01-02-94";
+  rig.state.AddDateOn = true;
   Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
   reader.NextStartEntry();
   EXPECT_EQ(reader.StartKey.View(), "940102");
 }
 
 TEST_F(StartReaderTest, NameKeysAreTheRawThirteenColumns) {
-  p.settings.TargetSortedByDate = false;
-  p.SetKeyLen(13);
-  p.settings.StartNameAt = 3;
+  rig.settings.TargetSortedByDate = false;
+  rig.SetKeyLen(13);
+  rig.settings.StartNameAt = 3;
   Open(CrLf({"xx read me.txt and more", "x"}));
   reader.NextStartEntry();
   EXPECT_EQ(reader.StartKey.View(), " read me.txt ");
@@ -136,7 +135,7 @@ TEST_F(StartReaderTest, NameKeysAreTheRawThirteenColumns) {
 }
 
 TEST_F(StartReaderTest, DateKeyInANameLengthKeyIsFilledWithZeros) {
-  p.SetKeyLen(13);
+  rig.SetKeyLen(13);
   Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
   reader.NextStartEntry();
   EXPECT_EQ(reader.StartKey.View(), "9312010000000");
@@ -146,7 +145,7 @@ TEST_F(StartReaderTest, EmptyFileIsExhaustedAtOnce) {
   Open("");
   reader.NextStartEntry();
   EXPECT_TRUE(reader.Exhausted());
-  EXPECT_EQ(p.Written(), "");
+  EXPECT_EQ(rig.Written(), "");
 }
 
 }  // namespace

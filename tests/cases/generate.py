@@ -477,6 +477,25 @@ case("abort_empty_target_no_newlen", 2, [], files, files,
      BANNER + config_line("TALVEX.CFG"),
      "Target file EMPTY.DIR is empty: set /NEWLEN= to start a new directory\n" + ABORTED)
 
+# An empty target is no record length, but a /NEWLEN= below 76 is refused before that counts.
+files = {"TALVEX.CFG": crlf(["/MERGETO=EMPTY.DIR /NEWLEN=75 /BATCH"]), "EMPTY.DIR": "",
+         "CDMASTER.DIR": crlf([S_README]), "MASTER.DIR": EARLIER}
+case("abort_empty_target_newlen_75", 2, [], files, files,
+     BANNER + config_line("TALVEX.CFG"),
+     "/NewLen= in config must set at least 76 chars, not 75 \n" + ABORTED)
+
+# A folder where the start directory or the configuration file belongs.
+files = {"TALVEX.CFG": crlf(["/NEWLEN=76 /BATCH"]),
+         "CDMASTER.DIR/README.TXT": crlf([S_README]), "MASTER.DIR": EARLIER}
+case("abort_start_is_folder", 1, [], files, files,
+     BANNER + config_line("TALVEX.CFG"),
+     "Error 75 \n Unable to open StartDir file CDMASTER.DIR\n" + ABORTED)
+
+files = {"TALVEX.CFG/NOTES.TXT": crlf(["/NEWLEN=76 /BATCH"]),
+         "CDMASTER.DIR": crlf([S_README]), "MASTER.DIR": EARLIER}
+case("abort_config_is_folder", 4, [], files, files,
+     BANNER + "\n", "Missing Config File TALVEX.CFG\n" + ABORTED)
+
 # An empty first line gives no record length either, whatever follows it.
 files = {"TALVEX.CFG": crlf(["/MERGETO=old.dir /BATCH"]), "OLD.DIR": crlf(["", T_OLD]),
          "CDMASTER.DIR": crlf([S_README]), "MASTER.DIR": EARLIER}
@@ -513,6 +532,16 @@ files = {"TALVEX.CFG": crlf(["/NEWLEN=76"]), "CDMASTER.DIR": crlf([S_README]),
          "MASTER.DIR": EARLIER}
 case("abort_reply_a", 3, [], files, files,
      BANNER + config_line("TALVEX.CFG") + summary(batch=False, reply="a"), stdin="a\n")
+
+# Either case ends the program; when no earlier new directory stands there, none is made.
+files_without_master = {"TALVEX.CFG": crlf(["/NEWLEN=76"]), "CDMASTER.DIR": crlf([S_README])}
+case("abort_reply_upper_a", 3, [], files_without_master, files_without_master,
+     BANNER + config_line("TALVEX.CFG") + summary(batch=False, reply="A"), stdin="A\n")
+
+# Only the reply "A" itself ends the program: a blank before it is another reply.
+case("reply_blank_before_a_runs_on", 0, [], files,
+     unchanged(files, **{"MASTER.DIR": crlf([rec(S_README, 76, "UNC")])}),
+     BANNER + config_line("TALVEX.CFG") + summary(batch=False, reply=" a"), stdin=" a\n")
 
 case("reply_other_runs_on", 0, [], files,
      unchanged(files, **{"MASTER.DIR": crlf([rec(S_README, 76, "UNC")])}),

@@ -4,18 +4,52 @@
 
 #include "run/run_driver.h"
 
-Rig::Rig() = default;
+Rig::Rig() {
+  SetKeyLen(6);
+  SetLineLen(76);
+}
 
 int Rig::Run(const std::string& command_line) {
   auto renderer = std::make_unique<PlainRenderer>(std::make_unique<StringSink>(out),
                                                   std::make_unique<StringSink>(err));
-  Console console(renderer.get());
-  RunDriver driver({console, keyboard, files, commands, archives, clock});
+  // A console of this run's own: each run starts on a blank screen, as the program does.
+  Console run_console(renderer.get());
+  RunDriver driver({run_console, keyboard, files, commands, archives, clock});
   int status = driver.Main(command_line);
-  console.Finish();
+  run_console.Finish();
   screen.clear();
-  for (int row = 1; row <= Console::Rows; ++row) screen.push_back(console.RowText(row));
+  for (int row = 1; row <= Console::Rows; ++row) screen.push_back(run_console.RowText(row));
   return status;
+}
+
+void Rig::SetLineLen(int line_len) {
+  state.LineLen = line_len;
+  state.CatPos = line_len - 2;
+  state.OutLine.assign(static_cast<std::size_t>(line_len), ' ');
+}
+
+void Rig::SetKeyLen(int key_len) {
+  state.KeyLen = key_len;
+  state.HighKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\xff');
+  state.LowKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\0');
+}
+
+std::unique_ptr<LineReader> Rig::Reader(const std::string& name, const std::string& text) {
+  files.Files[name] = text;
+  std::unique_ptr<ReadableFile> file;
+  files.OpenForReading(name, &file);
+  return std::make_unique<LineReader>(std::move(file), "Unable to read ", name);
+}
+
+void Rig::BeginNewDir() {
+  std::unique_ptr<WritableFile> file;
+  files.CreateReplacing("NEW", &file);
+  writer.Begin(std::make_unique<LineWriter>(std::move(file), "Unable to write to ", "NEW"));
+}
+
+std::string Rig::Written() {
+  writer.Commit();
+  return files.Files["NEW"];
 }
 
 std::vector<std::string> SplitLines(const std::string& text, const std::string& line_end) {

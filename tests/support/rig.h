@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,12 +10,17 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/plain_renderer.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
+#include "merge/dir_writer.h"
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
+#include "platform/line_reader.h"
 #include "support/memory_file_system.h"
 
-// Test doubles of the platform, and a rig that runs the whole program on them.
+// Test doubles of the platform, and a rig that runs the whole program on them or holds the
+// shared state of one run for a test of one reader or writer.
 
 class StringSink : public ByteSink {
  public:
@@ -81,7 +87,12 @@ class FakeArchiveReader : public ArchiveReader {
   }
 };
 
-// The program on in-memory files, a transcript console and a scripted keyboard.
+// In-memory files, a scripted keyboard, a fixed clock, a recording command runner and archive
+// reader, and two ways to use them:
+// - Run: the whole program, with a transcript console whose output and last screen are kept;
+// - the pieces of one run (settings, run values, a console without a screen and the writer of
+//   a new directory "NEW"), for a test that drives one reader or writer itself. They start as
+//   a run of 76-column records with date keys (KeyLen 6) would.
 class Rig {
  public:
   Rig();
@@ -89,6 +100,16 @@ class Rig {
   int Run(const std::string& command_line);
   // The lines of a file, each ended by CR LF.
   const std::string& File(const std::string& name) { return files.Files[name]; }
+
+  // The run values that follow from a record length and from a key length.
+  void SetLineLen(int line_len);
+  void SetKeyLen(int key_len);
+  // A reader of the file `name`, which is given `text`.
+  std::unique_ptr<LineReader> Reader(const std::string& name, const std::string& text);
+  // Begins the new directory "NEW" on `writer`.
+  void BeginNewDir();
+  // The new directory as written so far (committed).
+  std::string Written();
 
   MemoryFileSystem files;
   ScriptedKeyboard keyboard;
@@ -98,6 +119,11 @@ class Rig {
   std::string out;                  // the transcript's standard output
   std::string err;                  // its standard error
   std::vector<std::string> screen;  // the 25 rows at the end
+
+  RunSettings settings;
+  RunState state;
+  Console console;  // the pieces' console; Run prints to one of its own
+  DirWriter writer{state, console};
 };
 
 // The lines of `text`, each ended by `line_end` (a last line may lack it).
