@@ -20,6 +20,8 @@
 // - A query that cannot fail returns its value (Exists, Locate, Stamp, Now).
 // - ArchiveReader alone answers with an enum: what it finds is one of three outcomes that the
 //   caller treats differently, none of them a failure with a file-error number.
+// - A signal that ends the program is no failure: wherever the program waits or moves a block
+//   of data, it throws Interrupted (interrupts.h).
 // The line reader and the line writer on top of these files turn a failure into FileFailure,
 // the exception that ends the program.
 

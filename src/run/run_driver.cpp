@@ -312,7 +312,7 @@ int RunDriver::EndRun() {
 
 bool RunDriver::TargetChanged() {
   const FileStamp now = platform_.files.Stamp(settings_.NewDir);
-  return !now.Known() || !(now == target_.TargetStamp);
+  return !now.Known() || now != target_.TargetStamp;
 }
 
 void RunDriver::CloseRunFiles() {
