@@ -17,11 +17,11 @@ namespace {
 class TextFile : public ReadableFile {
  public:
   explicit TextFile(std::string text) : text_(std::move(text)) {}
-  long Read(char* buffer, std::size_t size, int*) override {
-    const std::size_t count = std::min(size, text_.size() - position_);
-    std::memcpy(buffer, text_.data() + position_, count);
-    position_ += count;
-    return static_cast<long>(count);
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    *count = std::min(size, text_.size() - position_);
+    std::memcpy(buffer, text_.data() + position_, *count);
+    position_ += *count;
+    return 0;
   }
 
  private:
@@ -103,7 +103,7 @@ DizOutcome DizImport::ImportDiz() {
   }
   if (!diz) {
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
-    if (!commands_.Run(CommandFile, located)) return DizOutcome::NoDiz;
+    if (commands_.Run(CommandFile, located) != 0) return DizOutcome::NoDiz;
     if (files_.OpenRegularForReading(DizFile, &diz) != 0) return DizOutcome::NoDiz;
   }
 

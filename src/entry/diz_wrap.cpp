@@ -60,14 +60,13 @@ int DizWrapper::NextDizChar() {
   }
   if (file_ended_) return NoChar;
   if (buffer_position_ == buffer_end_) {
-    int error = 0;
-    long count = diz_.Read(buffer_, sizeof buffer_, &error);
-    if (count <= 0) {
+    std::size_t count = 0;
+    if (diz_.Read(buffer_, sizeof buffer_, &count) != 0 || count == 0) {
       file_ended_ = true;
       return NoChar;
     }
     buffer_position_ = 0;
-    buffer_end_ = std::min(static_cast<std::size_t>(count), sizeof buffer_);
+    buffer_end_ = std::min(count, sizeof buffer_);
   }
   char character = buffer_[buffer_position_];
   if (character == EndOfText) {

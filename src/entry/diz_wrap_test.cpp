@@ -23,16 +23,12 @@ class FakeDizFile : public ReadableFile {
   FakeDizFile(std::string content, std::size_t chunk, std::size_t fail_after)
       : content_(std::move(content)), chunk_(chunk), fail_after_(fail_after) {}
 
-  long Read(char* buffer, std::size_t size, int* error) override {
-    if (position_ >= fail_after_) {
-      *error = 57;
-      return -1;
-    }
-    std::size_t count =
-        std::min({size, chunk_, content_.size() - position_, fail_after_ - position_});
-    std::memcpy(buffer, content_.data() + position_, count);
-    position_ += count;
-    return static_cast<long>(count);
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    if (position_ >= fail_after_) return 57;
+    *count = std::min({size, chunk_, content_.size() - position_, fail_after_ - position_});
+    std::memcpy(buffer, content_.data() + position_, *count);
+    position_ += *count;
+    return 0;
   }
 
   std::size_t BytesRead() const { return position_; }

@@ -7,7 +7,10 @@
 // The archive types whose members the program reads itself.
 enum class ArchiveType { Zip, SevenZip };
 
-// What looking for a member of an archive came to.
+// What looking for a member of an archive came to. An enum rather than a file-error number
+// (file_system.h): each of the three is an ordinary answer that the caller acts on in its own
+// way (an unreadable archive may still be read by the user's command), and none of them is a
+// failure with a number to report.
 enum class MemberRead {
   Taken,       // the member's first bytes were handed out
   Absent,      // the archive reads cleanly and has no such member that is a plain, readable file

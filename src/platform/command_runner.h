@@ -8,6 +8,7 @@ class CommandRunner {
   virtual ~CommandRunner() = default;
   // Runs `command_file` (found by the file name rules) with `argument` as its one argument,
   // never parsed by a shell. Standard input is empty and the output is discarded. A missing
-  // or unstartable command file runs nothing. Returns whether the command was started.
-  virtual bool Run(const std::string& command_file, const std::string& argument) = 0;
+  // or unstartable command file runs nothing and fails; once started, the command has run,
+  // whatever its exit status (failures follow file_system.h).
+  virtual int Run(const std::string& command_file, const std::string& argument) = 0;
 };

@@ -10,8 +10,20 @@
 #include <memory>
 #include <string>
 
-// The files as the program sees them. Every failure is a file-error number of the program's
-// numbering (53 not found, 70 permission denied, 75 path/file access error ...), never errno.
+// How every interface of this folder reports a failure:
+// - An operation that can fail returns an int: 0 when it succeeded, else a file-error number of
+//   the program's numbering (error_numbers.h: 53 not found, 70 permission denied, 75 path/file
+//   access error ...), never errno. What it produces goes to out-parameters, which are set only
+//   on success.
+// - A failure is reported by the call that caused it; for a file being written, at the latest
+//   by its Commit. Nothing is reported later, at another call.
+// - A query that cannot fail returns its value (Exists, Locate, Stamp, Now).
+// - ArchiveReader alone answers with an enum: what it finds is one of three outcomes that the
+//   caller treats differently, none of them a failure with a file-error number.
+// - A signal that ends the program is no failure: wherever the program waits or moves a block
+//   of data, it throws Interrupted (interrupts.h).
+// The line reader and the line writer on top of these files turn a failure into FileFailure,
+// the exception that ends the program.
 
 // A file's identity and the state of its contents at one moment: a file that was replaced,
 // written or touched since shows another stamp.
@@ -33,19 +45,19 @@ class ReadableFile {
   virtual ~ReadableFile() = default;
   // The file as it was when opened.
   virtual FileStamp Stamp() const { return {}; }
-  // Reads up to `size` bytes into `buffer`. Returns the count read, 0 at the end of the file,
-  // or -1 on a failure with `*error` set to its number.
-  virtual long Read(char* buffer, std::size_t size, int* error) = 0;
+  // Reads up to `size` bytes into `buffer` and sets `*count` to how many were read (0 at the end
+  // of the file).
+  virtual int Read(char* buffer, std::size_t size, std::size_t* count) = 0;
 };
 
 class WritableFile {
  public:
   virtual ~WritableFile() = default;
-  // Writes all `size` bytes or fails; returns false with `*error` set on a failure.
-  virtual bool Write(const char* data, std::size_t size, int* error) = 0;
+  // Writes all `size` bytes or fails.
+  virtual int Write(const char* data, std::size_t size) = 0;
   // Puts the written file in place under its name (flushed to disk first), replacing the
-  // earlier file of that name. Returns false with `*error` set on a failure.
-  virtual bool Commit(int* error) = 0;
+  // earlier file of that name.
+  virtual int Commit() = 0;
   // Throws away what was written: an earlier file of the name stays untouched. A file that is
   // destroyed without Commit is discarded.
   virtual void Discard() = 0;
@@ -60,8 +72,7 @@ class FolderLock {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens a text file for reading. Returns 0 and sets `*file`, or returns the error number.
-  // Shared mode needs nothing more: other programs may always read and write meanwhile.
+  // Opens a text file for reading. Shared mode needs nothing more: other programs may always read and write meanwhile.
   virtual int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) = 0;
   // Creates a file for writing that replaces the file of that name once committed. A link is
   // followed: the file it names is replaced, with its owner, group and permission bits. A file
@@ -77,14 +88,15 @@ class FileSystem {
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
   virtual std::string Locate(const std::string& name) = 0;
-  // The stamp of the file of that name now (links followed); false when there is none.
-  virtual bool Stamp(const std::string& name, FileStamp* stamp) = 0;
+  // The stamp of the file of that name now (links followed); an unknown stamp when there is
+  // none.
+  virtual FileStamp Stamp(const std::string& name) = 0;
   // Takes the exclusive lock of the folder in which the file of that name is (or would be)
   // created, which every run writing a new file there takes. When another holds it, runs
-  // `waiting` once and waits; an interrupt ends the wait (Interrupted). Returns null when the
-  // folder cannot be locked (a missing folder: creating the file reports that).
-  virtual std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
-                                                   const std::function<void()>& waiting) = 0;
+  // `waiting` once and waits; an interrupt ends the wait (Interrupted). Fails when the folder
+  // cannot be opened or its file system keeps no locks.
+  virtual int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
+                           std::unique_ptr<FolderLock>* lock) = 0;
   // Opens a file for adding lines at its end, creating it when missing; nothing already in it
   // is ever changed. Commit and Discard both just close it: what was written stays.
   virtual int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;

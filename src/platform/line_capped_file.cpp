@@ -9,13 +9,19 @@ constexpr std::size_t ScratchSize = 1 << 16;
 LineCappedFile::LineCappedFile(std::unique_ptr<ReadableFile> file, std::size_t cap)
     : file_(std::move(file)), cap_(cap), scratch_(ScratchSize) {}
 
-long LineCappedFile::Read(char* buffer, std::size_t size, int* error) {
+int LineCappedFile::Read(char* buffer, std::size_t size, std::size_t* count) {
   for (;;) {
-    const long count = file_->Read(scratch_.data(), std::min(size, scratch_.size()), error);
-    if (count <= 0) return count;
+    std::size_t got = 0;
+    if (const int error = file_->Read(scratch_.data(), std::min(size, scratch_.size()), &got)) {
+      return error;
+    }
+    if (got == 0) {
+      *count = 0;
+      return 0;
+    }
     std::size_t kept = 0;
-    for (long i = 0; i < count; ++i) {
-      const char byte = scratch_[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < got; ++i) {
+      const char byte = scratch_[i];
       if (byte == '\n') {
         buffer[kept++] = byte;
         column_ = 0;
@@ -30,6 +36,9 @@ long LineCappedFile::Read(char* buffer, std::size_t size, int* error) {
       }
     }
     // Nothing kept is no end of file: read on.
-    if (kept > 0) return static_cast<long>(kept);
+    if (kept > 0) {
+      *count = kept;
+      return 0;
+    }
   }
 }

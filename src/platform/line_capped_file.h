@@ -11,7 +11,7 @@
 class LineCappedFile : public ReadableFile {
  public:
   LineCappedFile(std::unique_ptr<ReadableFile> file, std::size_t cap);
-  long Read(char* buffer, std::size_t size, int* error) override;
+  int Read(char* buffer, std::size_t size, std::size_t* count) override;
 
   // How many lines were cut so far, and the number of the first of them (0: none).
   long long CutLines() const { return cut_lines_; }

@@ -22,44 +22,54 @@ class WithoutEndMarks : public ReadableFile {
 
   FileStamp Stamp() const override { return file_->Stamp(); }
 
-  long Read(char* buffer, std::size_t size, int* error) override {
-    if (marks_due_ > 0 || !due_.empty()) return GiveDue(buffer, size);
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    if (marks_due_ > 0 || !due_.empty()) {
+      *count = GiveDue(buffer, size);
+      return 0;
+    }
     for (;;) {
-      const long count = file_->Read(buffer, size, error);
-      if (count <= 0) return count;  // at the end, the marks held back are dropped
-      std::size_t text = static_cast<std::size_t>(count);
+      std::size_t got = 0;
+      if (const int error = file_->Read(buffer, size, &got)) return error;
+      if (got == 0) {  // at the end, the marks held back are dropped
+        *count = 0;
+        return 0;
+      }
+      std::size_t text = got;
       while (text > 0 && buffer[text - 1] == EndOfFileMark) --text;
-      const std::size_t marks = static_cast<std::size_t>(count) - text;
+      const std::size_t marks = got - text;
       if (text == 0) {
         marks_held_ += marks;
         continue;
       }
       if (marks_held_ == 0) {
         marks_held_ = marks;
-        return static_cast<long>(text);
+        *count = text;
+        return 0;
       }
       // The marks held back were text after all: they come first.
       marks_due_ = marks_held_;
       marks_held_ = marks;
       due_.assign(buffer, text);
       due_given_ = 0;
-      return GiveDue(buffer, size);
+      *count = GiveDue(buffer, size);
+      return 0;
     }
   }
 
  private:
-  long GiveDue(char* buffer, std::size_t size) {
+  // Hands out the bytes held back; gives their count.
+  std::size_t GiveDue(char* buffer, std::size_t size) {
     if (marks_due_ > 0) {
       const std::size_t count = std::min(marks_due_, size);
       std::memset(buffer, EndOfFileMark, count);
       marks_due_ -= count;
-      return static_cast<long>(count);
+      return count;
     }
     const std::size_t count = std::min(due_.size() - due_given_, size);
     std::memcpy(buffer, due_.data() + due_given_, count);
     due_given_ += count;
     if (due_given_ == due_.size()) due_.clear();
-    return static_cast<long>(count);
+    return count;
   }
 
   std::unique_ptr<ReadableFile> file_;
@@ -135,13 +145,14 @@ bool LineReader::Fill() {
   begin_ = end_ = 0;
   if (ended_) return false;
   Interrupts::ThrowIfPending();
-  int error = 0;
-  const long count = file_->Read(buffer_.data(), buffer_.size(), &error);
-  if (count < 0) throw FileFailure{error, failure_message_, file_name_};
+  std::size_t count = 0;
+  if (const int error = file_->Read(buffer_.data(), buffer_.size(), &count)) {
+    throw FileFailure{error, failure_message_, file_name_};
+  }
   if (count == 0) {
     ended_ = true;
     return false;
   }
-  end_ = static_cast<std::size_t>(count);
+  end_ = count;
   return true;
 }

@@ -20,11 +20,11 @@ using Lines = std::vector<std::string>;
 class WholeBlockFile : public ReadableFile {
  public:
   explicit WholeBlockFile(std::string contents) : contents_(std::move(contents)) {}
-  long Read(char* buffer, std::size_t size, int*) override {
-    const std::size_t count = std::min(size, contents_.size() - position_);
-    std::memcpy(buffer, contents_.data() + position_, count);
-    position_ += count;
-    return static_cast<long>(count);
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    *count = std::min(size, contents_.size() - position_);
+    std::memcpy(buffer, contents_.data() + position_, *count);
+    position_ += *count;
+    return 0;
   }
 
  private:

@@ -32,8 +32,7 @@ void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tai
     std::string line;
     line.reserve(length);
     line.append(record).append(tail).append(LineEnd);
-    int error = 0;
-    if (!file_->Write(line.data(), line.size(), &error)) Fail(error);
+    if (const int error = file_->Write(line.data(), line.size())) Fail(error);
     return;
   }
   WriteLine(record, tail);
@@ -42,8 +41,7 @@ void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tai
 void LineWriter::Commit() {
   assert(file_ != nullptr && "Commit after Commit or Discard");
   Flush();
-  int error = 0;
-  if (!file_->Commit(&error)) Fail(error);
+  if (const int error = file_->Commit()) Fail(error);
   file_.reset();
 }
 
@@ -59,8 +57,7 @@ void LineWriter::Flush() {
   Interrupts::ThrowIfPending();
   const std::size_t size = used_;
   used_ = 0;
-  int error = 0;
-  if (!file_->Write(buffer_.data(), size, &error)) Fail(error);
+  if (const int error = file_->Write(buffer_.data(), size)) Fail(error);
 }
 
 void LineWriter::Fail(int error) { throw FileFailure{error, failure_message_, file_name_}; }

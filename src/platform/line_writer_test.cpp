@@ -17,14 +17,11 @@ class RecordingFile : public WritableFile {
  public:
   explicit RecordingFile(std::vector<std::string>& writes, int commit_error = 0)
       : writes_(writes), commit_error_(commit_error) {}
-  bool Write(const char* data, std::size_t size, int*) override {
+  int Write(const char* data, std::size_t size) override {
     writes_.emplace_back(data, size);
-    return true;
+    return 0;
   }
-  bool Commit(int* error) override {
-    *error = commit_error_;
-    return commit_error_ == 0;
-  }
+  int Commit() override { return commit_error_; }
   void Discard() override {}
 
  private:

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/interrupts.h"
 
 namespace {
@@ -80,10 +81,11 @@ void EndChild(pid_t child) {
 
 }  // namespace
 
-bool PosixCommandRunner::Run(const std::string& command_file, const std::string& argument) {
+int PosixCommandRunner::Run(const std::string& command_file, const std::string& argument) {
   std::string path = files_.Locate(command_file);
   struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (stat(path.c_str(), &status) != 0) return FileErrorNumber(errno, path);
+  if (!S_ISREG(status.st_mode)) return FileError::PathFileAccess;
   // A bare name would let the shell look for it along PATH, and one starting with "-" would
   // read as an option.
   if (path.find('/') == std::string::npos) path.insert(0, "./");
@@ -99,9 +101,10 @@ bool PosixCommandRunner::Run(const std::string& command_file, const std::string&
 
   const SpawnSettings settings;
   pid_t child = 0;
-  if (posix_spawn(&child, direct ? path.c_str() : "/bin/sh", settings.Actions(),
-                  settings.Attributes(), arguments.data(), environ) != 0) {
-    return false;  // an unstartable command runs nothing
+  if (const int system_error = posix_spawn(&child, direct ? path.c_str() : "/bin/sh",
+                                           settings.Actions(), settings.Attributes(),
+                                           arguments.data(), environ)) {
+    return FileErrorNumber(system_error, path);  // an unstartable command runs nothing
   }
   running_child_.store(child);
   // A signal that came just before the wait began is seen here rather than after the command.
@@ -115,5 +118,5 @@ bool PosixCommandRunner::Run(const std::string& command_file, const std::string&
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) end_if_interrupted();
   running_child_.store(0);
-  return true;
+  return 0;
 }

@@ -15,7 +15,7 @@ class PosixCommandRunner : public CommandRunner {
  public:
   // The command file is found through `files` by the file name rules.
   explicit PosixCommandRunner(FileSystem& files) : files_(files) {}
-  bool Run(const std::string& command_file, const std::string& argument) override;
+  int Run(const std::string& command_file, const std::string& argument) override;
 
   // The process id of the command while Run waits for it, else 0. Lock-free, so it may be read
   // from a signal handler that has to end the command too.

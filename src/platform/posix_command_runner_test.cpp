@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "platform/posix_file_system.h"
 #include "support/scratch_folder.h"
 
@@ -109,14 +110,14 @@ TEST_F(PosixCommandRunnerTest, RunsOnlyAFileOfTheName) {
     const char* title;
     const char* present;  // the recording file's name, or a folder's
     bool as_folder;
-    bool runs;
+    int error;  // what Run gives: 0 when the command ran
   };
   const Case cases[] = {
-      {"exact name", "GETDIZ.BAT", false, true},
-      {"other case", "GetDiz.bat", false, true},
-      {"longer name", "GETDIZ.BAT.bak", false, false},
-      {"shorter name", "GETDIZ.BA", false, false},
-      {"a folder of the name", "GETDIZ.BAT", true, false},
+      {"exact name", "GETDIZ.BAT", false, 0},
+      {"other case", "GetDiz.bat", false, 0},
+      {"longer name", "GETDIZ.BAT.bak", false, FileError::NotFound},
+      {"shorter name", "GETDIZ.BA", false, FileError::NotFound},
+      {"a folder of the name", "GETDIZ.BAT", true, FileError::PathFileAccess},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -128,8 +129,8 @@ TEST_F(PosixCommandRunnerTest, RunsOnlyAFileOfTheName) {
     }
     const CurrentFolder inside(folder.Path());
     ASSERT_TRUE(inside.Entered());
-    EXPECT_EQ(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), c.runs);
-    EXPECT_EQ(folder.Read("ran"), c.runs ? "ran" : "<missing>");
+    EXPECT_EQ(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), c.error);
+    EXPECT_EQ(folder.Read("ran"), c.error == 0 ? "ran" : "<missing>");
   }
 }
 
@@ -137,12 +138,12 @@ TEST_F(PosixCommandRunnerTest, RunsOnlyAFileOfTheName) {
 TEST_F(PosixCommandRunnerTest, ReportsWhetherTheCommandStarted) {
   const CurrentFolder inside(folder_.Path());
   ASSERT_TRUE(inside.Entered());
-  EXPECT_FALSE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));  // no such file
+  EXPECT_EQ(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), FileError::NotFound);
   folder_.Write("GETDIZ.BAT", "#!/no/such/interpreter\n");
   chmod((folder_ / "GETDIZ.BAT").c_str(), 0755);
-  EXPECT_FALSE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));
+  EXPECT_NE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), 0);
   folder_.Write("GETDIZ.BAT", "exit 3\n");  // a failing command did start
-  EXPECT_TRUE(runner_.Run("GETDIZ.BAT", "FILE.ZIP"));
+  EXPECT_EQ(runner_.Run("GETDIZ.BAT", "FILE.ZIP"), 0);
 }
 
 // Points standard input, output and error of this process at files for its lifetime.

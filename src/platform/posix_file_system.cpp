@@ -44,15 +44,15 @@ class PosixReadableFile : public ReadableFile {
 
   FileStamp Stamp() const override { return stamp_; }
 
-  long Read(char* buffer, std::size_t size, int* error) override {
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
     for (;;) {
-      const ssize_t count = read(fd_, buffer, size);
-      if (count >= 0) return static_cast<long>(count);
-      if (errno == EINTR) Interrupts::ThrowIfPending();
-      if (errno != EINTR) {
-        *error = FileErrorNumber(errno, path_);
-        return -1;
+      const ssize_t got = read(fd_, buffer, size);
+      if (got >= 0) {
+        *count = static_cast<std::size_t>(got);
+        return 0;
       }
+      if (errno != EINTR) return FileErrorNumber(errno, path_);
+      Interrupts::ThrowIfPending();
     }
   }
 
@@ -81,10 +81,8 @@ class PosixWritableFile : public WritableFile {
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
-  bool Write(const char* data, std::size_t size, int* error) override {
-    if (const int system_error = WriteAll(fd_, data, size)) {
-      return Failed(system_error, WrittenPath(), error);
-    }
+  int Write(const char* data, std::size_t size) override {
+    if (const int error = WriteAll(fd_, data, size, WrittenPath())) return error;
     written_ += static_cast<off_t>(size);
     // Starts writing to disk what was written, a few MiB at a time, alongside the run, so that
     // the flush before the rename has little left to wait for. Only a hint: a failure shows in
@@ -93,23 +91,23 @@ class PosixWritableFile : public WritableFile {
       sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
       writeback_from_ = written_;
     }
-    return true;
+    return 0;
   }
 
-  bool Commit(int* error) override {
-    if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return Failed(errno, WrittenPath(), error);
+  int Commit() override {
+    if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return FileErrorNumber(errno, WrittenPath());
     if (temp_path_.empty()) {
-      if (const int system_error = GiveName()) return Failed(system_error, path_, error);
+      if (const int error = GiveName()) return error;
     }
     const int fd = fd_;
     fd_ = -1;
     // Some file systems report a failed write only here; a retry after EINTR could close
     // another file, since Linux has released the descriptor already.
-    if (close(fd) != 0 && errno != EINTR) return Failed(errno, temp_path_, error);
-    if (rename(temp_path_.c_str(), path_.c_str()) != 0) return Failed(errno, path_, error);
+    if (close(fd) != 0 && errno != EINTR) return FileErrorNumber(errno, temp_path_);
+    if (rename(temp_path_.c_str(), path_.c_str()) != 0) return FileErrorNumber(errno, path_);
     renamed_ = true;
     SyncFolder();
-    return true;
+    return 0;
   }
 
   void Discard() override {
@@ -120,11 +118,6 @@ class PosixWritableFile : public WritableFile {
   }
 
  private:
-  static bool Failed(int system_error, const std::string& path, int* error) {
-    *error = FileErrorNumber(system_error, path);
-    return false;
-  }
-
   const std::string& WrittenPath() const { return temp_path_.empty() ? path_ : temp_path_; }
 
   // Links the unnamed file into its folder under a free temporary name.
@@ -137,9 +130,9 @@ class PosixWritableFile : public WritableFile {
         temp_path_ = std::move(name);
         return 0;
       }
-      if (errno != EEXIST) return errno;
+      if (errno != EEXIST) return FileErrorNumber(errno, path_);
     }
-    return EEXIST;
+    return FileErrorNumber(EEXIST, path_);
   }
 
   // Makes the rename itself durable. A folder that cannot be synced leaves the new file in
@@ -174,21 +167,14 @@ class PosixStreamFile : public WritableFile {
   PosixStreamFile(const PosixStreamFile&) = delete;
   PosixStreamFile& operator=(const PosixStreamFile&) = delete;
 
-  bool Write(const char* data, std::size_t size, int* error) override {
-    if (const int system_error = WriteAll(fd_, data, size)) {
-      *error = FileErrorNumber(system_error, path_);
-      return false;
-    }
-    return true;
+  int Write(const char* data, std::size_t size) override {
+    return WriteAll(fd_, data, size, path_);
   }
 
-  bool Commit(int* error) override {
+  int Commit() override {
     const int fd = std::exchange(fd_, -1);
-    if (fd >= 0 && close(fd) != 0 && errno != EINTR) {
-      *error = FileErrorNumber(errno, path_);
-      return false;
-    }
-    return true;
+    if (fd >= 0 && close(fd) != 0 && errno != EINTR) return FileErrorNumber(errno, path_);
+    return 0;
   }
 
   void Discard() override {
@@ -340,28 +326,29 @@ bool PosixFileSystem::Exists(const std::string& name) {
   return true;
 }
 
-bool PosixFileSystem::Stamp(const std::string& name, FileStamp* stamp) {
+FileStamp PosixFileSystem::Stamp(const std::string& name) {
   struct stat status;
-  if (stat(names_.Resolve(name).c_str(), &status) != 0) return false;
-  *stamp = StampOf(status);
-  return true;
+  if (stat(names_.Resolve(name).c_str(), &status) != 0) return {};
+  return StampOf(status);
 }
 
-std::unique_ptr<FolderLock> PosixFileSystem::LockFolderOf(const std::string& name,
-                                                          const std::function<void()>& waiting) {
-  const std::string folder = FolderOf(FollowLinks(names_.Resolve(name)));
+int PosixFileSystem::LockFolderOf(const std::string& name, const std::function<void()>& waiting,
+                                  std::unique_ptr<FolderLock>* lock) {
+  const std::string path = FollowLinks(names_.Resolve(name));
+  const std::string folder = FolderOf(path);
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  auto lock = std::make_unique<PosixFolderLock>(fd);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  auto held = std::make_unique<PosixFolderLock>(fd);
   bool told = false;
   // Polled rather than waited for in flock, so that an interrupt ends the wait at once.
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return nullptr;  // no locks here: go without
+    if (errno != EWOULDBLOCK && errno != EINTR) return FileErrorNumber(errno, folder);
     if (!told) waiting();
     told = true;
     Interrupts::Pause(LockPollMs);
   }
-  return lock;
+  *lock = std::move(held);
+  return 0;
 }
 
 int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {

@@ -13,9 +13,9 @@ class PosixFileSystem : public FileSystem {
                             std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return names_.Resolve(name); }
-  bool Stamp(const std::string& name, FileStamp* stamp) override;
-  std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
-                                           const std::function<void()>& waiting) override;
+  FileStamp Stamp(const std::string& name) override;
+  int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
+                   std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
 

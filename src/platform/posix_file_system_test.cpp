@@ -38,10 +38,8 @@ class PosixFileSystemTest : public testing::Test {
   int CreateAndCommit(const std::string& name, const std::string& contents) {
     std::unique_ptr<WritableFile> file;
     if (int error = fs_.CreateReplacing(name, &file); error != 0) return error;
-    int error = 0;
-    EXPECT_TRUE(file->Write(contents.data(), contents.size(), &error));
-    EXPECT_TRUE(file->Commit(&error)) << error;
-    return error;
+    EXPECT_EQ(file->Write(contents.data(), contents.size()), 0);
+    return file->Commit();
   }
 
   ScratchFolder folder_;
@@ -102,9 +100,8 @@ TEST_F(PosixFileSystemTest, ReadsTheWholeFile) {
   ASSERT_EQ(fs_.OpenForReading(folder_ / "BIG.DIR", &file), 0);
   std::string read;
   char block[65536];
-  int error = 0;
-  for (long count; (count = file->Read(block, sizeof block, &error)) > 0;)
-    read.append(block, count);
+  std::size_t count = 0;
+  while (file->Read(block, sizeof block, &count) == 0 && count > 0) read.append(block, count);
   EXPECT_TRUE(read == contents) << read.size() << " bytes read of " << contents.size();
 }
 
@@ -142,8 +139,9 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountForArchivesAndDescriptions) {
     EXPECT_EQ(error == 0, c.opens_as_regular) << error;
     if (c.opens_as_regular && file) {
       char block[64];
-      int read_error = 0;
-      EXPECT_EQ(file->Read(block, sizeof block, &read_error), 21);
+      std::size_t count = 0;
+      EXPECT_EQ(file->Read(block, sizeof block, &count), 0);
+      EXPECT_EQ(count, 21u);
     }
   }
 }
@@ -187,8 +185,7 @@ TEST_F(PosixFileSystemTest, AppendAddsBehindWhatIsThereAndCreatesMissingFiles) {
   for (const char* name : {"SUB\\DIR\\FILE.TXT", "Sub/Log.Txt"}) {
     std::unique_ptr<WritableFile> file;
     ASSERT_EQ(fs_.OpenForAppend(folder_ / name, &file), 0) << name;
-    int error = 0;
-    EXPECT_TRUE(file->Write("added\r\n", 7, &error));
+    EXPECT_EQ(file->Write("added\r\n", 7), 0);
     file->Discard();  // what was written stays
   }
   EXPECT_EQ(folder_.Read("Sub/Dir/File.Txt"), "contents\r\nadded\r\n");
@@ -209,8 +206,7 @@ bool OffersUnnamedFiles(const std::string& folder) {
 TEST_F(PosixFileSystemTest, CreateWritesATemporaryFileAndRenamesIt) {
   std::unique_ptr<WritableFile> file;
   ASSERT_EQ(fs_.CreateReplacing(folder_ / "sub\\dir\\NEW.DIR", &file), 0);
-  int error = 0;
-  ASSERT_TRUE(file->Write("abc\r\n", 5, &error));
+  ASSERT_EQ(file->Write("abc\r\n", 5), 0);
   // Until the commit the bytes are in an unnamed file, or where the file system offers none,
   // in a hidden temporary file beside the new one.
   const std::string listing = folder_.Listing("Sub/Dir");
@@ -221,7 +217,7 @@ TEST_F(PosixFileSystemTest, CreateWritesATemporaryFileAndRenamesIt) {
     EXPECT_NE(listing.find(".tmp File.Txt"), std::string::npos) << listing;
   }
 
-  ASSERT_TRUE(file->Commit(&error)) << error;
+  ASSERT_EQ(file->Commit(), 0);
   file.reset();
   EXPECT_EQ(folder_.Read("Sub/Dir/NEW.DIR"), "abc\r\n");
   EXPECT_EQ(folder_.Listing("Sub/Dir"), "File.Txt NEW.DIR");
@@ -241,8 +237,7 @@ TEST_F(PosixFileSystemTest, UncommittedFileLeavesTheEarlierOneAsItWas) {
     const std::string before = folder_.Listing();
     std::unique_ptr<WritableFile> file;
     ASSERT_EQ(fs_.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
-    int error = 0;
-    ASSERT_TRUE(file->Write("new\r\n", 5, &error));
+    ASSERT_EQ(file->Write("new\r\n", 5), 0);
     if (discard) file->Discard();
     file.reset();
     EXPECT_EQ(folder_.Read("Master.Dir"), "old\r\n");
@@ -279,16 +274,15 @@ TEST_F(PosixFileSystemTest, WritesLandInOrderOrAreDiscarded) {
     ASSERT_EQ(fs.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
     std::string expected;
     std::string block;
-    int error = 0;
     for (int round = 0; round < 24; ++round) {
       const std::size_t size = (static_cast<std::size_t>(round) * 104729) % (std::size_t{1} << 19);
       block.assign(size, static_cast<char>('A' + round % 26));
-      ASSERT_TRUE(file->Write(block.data(), block.size(), &error)) << error;
+      ASSERT_EQ(file->Write(block.data(), block.size()), 0);
       expected += block;
     }
     ASSERT_GT(expected.size(), std::size_t{4} << 20);
     if (commit) {
-      ASSERT_TRUE(file->Commit(&error)) << error;
+      ASSERT_EQ(file->Commit(), 0);
     } else {
       file->Discard();
       expected = "old\r\n";
@@ -386,30 +380,36 @@ TEST_F(PosixFileSystemTest, StampShowsAChangedFile) {
   folder_.Write("Master.Dir", "old\r\n");
   std::unique_ptr<ReadableFile> file;
   ASSERT_EQ(fs_.OpenForReading(folder_ / "MASTER.DIR", &file), 0);
-  FileStamp now;
-  ASSERT_TRUE(fs_.Stamp(folder_ / "MASTER.DIR", &now));
+  FileStamp now = fs_.Stamp(folder_ / "MASTER.DIR");
+  ASSERT_TRUE(now.Known());
   EXPECT_EQ(now, file->Stamp());
   folder_.Write("Master.Dir", "old\r\nappended\r\n");
-  ASSERT_TRUE(fs_.Stamp(folder_ / "MASTER.DIR", &now));
+  now = fs_.Stamp(folder_ / "MASTER.DIR");
   EXPECT_TRUE(now.SameFile(file->Stamp()));
   EXPECT_FALSE(now == file->Stamp());
-  EXPECT_FALSE(fs_.Stamp(folder_ / "MISSING.DIR", &now));
+  EXPECT_FALSE(fs_.Stamp(folder_ / "MISSING.DIR").Known());
 }
 
 // A second taker of a folder's lock is told once and waits until the first lets go; here the
 // first lets go when told.
 TEST_F(PosixFileSystemTest, FolderLockWaitsForTheHolder) {
-  std::unique_ptr<FolderLock> first = fs_.LockFolderOf(folder_ / "MASTER.DIR", [] {});
+  std::unique_ptr<FolderLock> first;
+  ASSERT_EQ(fs_.LockFolderOf(folder_ / "MASTER.DIR", [] {}, &first), 0);
   ASSERT_NE(first, nullptr);
   PosixFileSystem other;
   int told = 0;
-  std::unique_ptr<FolderLock> second = other.LockFolderOf(folder_ / "master.dir", [&] {
+  std::unique_ptr<FolderLock> second;
+  const auto let_go = [&] {
     ++told;
     first.reset();
-  });
+  };
+  EXPECT_EQ(other.LockFolderOf(folder_ / "master.dir", let_go, &second), 0);
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(fs_.LockFolderOf(folder_ / "no-folder/MASTER.DIR", [] {}), nullptr);
+  std::unique_ptr<FolderLock> none;
+  EXPECT_EQ(fs_.LockFolderOf(folder_ / "no-folder/MASTER.DIR", [] {}, &none),
+            FileError::PathNotFound);
+  EXPECT_EQ(none, nullptr);
 }
 
 // A folder's names are read once, and again when the folder changes.

@@ -148,10 +148,16 @@ int RunDriver::PrepareRun() {
   // Runs writing into the same folder take turns, from before their inputs are read until
   // their new directory is in place: a run merging into a master that another run is about to
   // replace would otherwise lose that run's entries.
-  folder_lock_ = platform_.files.LockFolderOf(s.NewDir, [this] {
-    console_.PrintLine("Waiting for another run writing " + settings_.NewDir);
-    console_.Refresh();
-  });
+  // A folder that cannot be locked is written without the lock: a missing one is reported by
+  // creating the new directory, and a file system without locks leaves nothing to take turns by.
+  folder_lock_.reset();
+  platform_.files.LockFolderOf(
+      s.NewDir,
+      [this] {
+        console_.PrintLine("Waiting for another run writing " + settings_.NewDir);
+        console_.Refresh();
+      },
+      &folder_lock_);
 
   std::unique_ptr<ReadableFile> start_file;
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
@@ -161,9 +167,7 @@ int RunDriver::PrepareRun() {
                                             s.StartDir));
   target_.OpenTarget();
   report_.TargetOpened(target_.TargetHeader);
-  FileStamp replaced;
-  replaces_target_ = platform_.files.Stamp(s.NewDir, &replaced) &&
-                     replaced.SameFile(target_.TargetStamp);
+  replaces_target_ = platform_.files.Stamp(s.NewDir).SameFile(target_.TargetStamp);
 
   std::unique_ptr<WritableFile> new_file;
   if (int error = platform_.files.CreateReplacing(s.NewDir, &new_file)) {
@@ -307,8 +311,8 @@ int RunDriver::EndRun() {
 }
 
 bool RunDriver::TargetChanged() {
-  FileStamp now;
-  return !platform_.files.Stamp(settings_.NewDir, &now) || !(now == target_.TargetStamp);
+  const FileStamp now = platform_.files.Stamp(settings_.NewDir);
+  return !now.Known() || now != target_.TargetStamp;
 }
 
 void RunDriver::CloseRunFiles() {

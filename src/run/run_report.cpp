@@ -82,18 +82,14 @@ int RunReport::Finish(const std::string& ending) {
   if (!file_) return 0;
   const std::string text = block_written_ ? FirstLine(ending) : BlockText(ending);
   block_written_ = true;
-  int error = 0;
-  if (!file_->Write(text.data(), text.size(), &error)) {
-    file_.reset();
-    return error;
-  }
-  return 0;
+  const int error = file_->Write(text.data(), text.size());
+  if (error != 0) file_.reset();
+  return error;
 }
 
 void RunReport::Close() {
   if (!file_) return;
-  int ignored = 0;
-  file_->Commit(&ignored);
+  file_->Commit();  // what was written stays whatever closing it says
   file_.reset();
 }
 

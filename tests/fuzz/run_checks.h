@@ -133,10 +133,10 @@ class DizLeavingRunner : public CommandRunner {
  public:
   DizLeavingRunner(MemoryFileSystem& files, std::string diz)
       : files_(files), diz_(std::move(diz)) {}
-  bool Run(const std::string&, const std::string& argument) override {
+  int Run(const std::string&, const std::string& argument) override {
     Arguments.push_back(argument);
     files_.Files["FILE_ID.DIZ"] = diz_;
-    return true;
+    return 0;
   }
   std::vector<std::string> Arguments;
 

@@ -25,21 +25,17 @@ class MemoryReadableFile : public ReadableFile {
 
   FileStamp Stamp() const override { return stamp_; }
 
-  long Read(char* buffer, std::size_t size, int* error) override {
-    if (position_ >= fails_after_) {
-      *error = FileError::DeviceIo;
-      return -1;
-    }
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    if (position_ >= fails_after_) return FileError::DeviceIo;
     std::size_t chunk = ReadChunk;
     if (whole_lines_) {
       const std::size_t line_feed = contents_.find('\n', position_);
       chunk = line_feed == std::string::npos ? NoLimit : line_feed + 1 - position_;
     }
-    const std::size_t count =
-        std::min({size, chunk, contents_.size() - position_, fails_after_ - position_});
-    contents_.copy(buffer, count, position_);
-    position_ += count;
-    return static_cast<long>(count);
+    *count = std::min({size, chunk, contents_.size() - position_, fails_after_ - position_});
+    contents_.copy(buffer, *count, position_);
+    position_ += *count;
+    return 0;
   }
 
  private:
@@ -58,19 +54,16 @@ class MemoryWritableFile : public WritableFile {
                      std::size_t fails_after)
       : files_(files), name_(std::move(name)), fails_after_(fails_after) {}
 
-  bool Write(const char* data, std::size_t size, int* error) override {
-    if (size > fails_after_ - contents_.size()) {
-      *error = FileError::DiskFull;
-      return false;
-    }
+  int Write(const char* data, std::size_t size) override {
+    if (size > fails_after_ - contents_.size()) return FileError::DiskFull;
     contents_.append(data, size);
-    return true;
+    return 0;
   }
 
-  bool Commit(int*) override {
+  int Commit() override {
     files_[name_] = std::move(contents_);
     contents_.clear();
-    return true;
+    return 0;
   }
 
   void Discard() override { contents_.clear(); }
@@ -94,15 +87,12 @@ class MemoryAppendFile : public WritableFile {
   MemoryAppendFile(std::string& contents, std::size_t fails_after)
       : contents_(contents), fails_after_(fails_after) {}
 
-  bool Write(const char* data, std::size_t size, int* error) override {
-    if (size > fails_after_ - std::min(fails_after_, contents_.size())) {
-      *error = FileError::DiskFull;
-      return false;
-    }
+  int Write(const char* data, std::size_t size) override {
+    if (size > fails_after_ - std::min(fails_after_, contents_.size())) return FileError::DiskFull;
     contents_.append(data, size);
-    return true;
+    return 0;
   }
-  bool Commit(int*) override { return true; }
+  int Commit() override { return 0; }
   void Discard() override {}
 
  private:
@@ -145,17 +135,17 @@ bool MemoryFileSystem::Exists(const std::string& name) {
   return Files.count(name) != 0 && OpenErrors.count(name) == 0;
 }
 
-bool MemoryFileSystem::Stamp(const std::string& name, FileStamp* stamp) {
+FileStamp MemoryFileSystem::Stamp(const std::string& name) {
   const auto found = Files.find(name);
-  if (found == Files.end()) return false;
-  *stamp = StampOf(name, found->second);
-  return true;
+  return found == Files.end() ? FileStamp{} : StampOf(name, found->second);
 }
 
-std::unique_ptr<FolderLock> MemoryFileSystem::LockFolderOf(const std::string& /*name*/,
-                                                           const std::function<void()>& waiting) {
+int MemoryFileSystem::LockFolderOf(const std::string& /*name*/,
+                                   const std::function<void()>& waiting,
+                                   std::unique_ptr<FolderLock>* lock) {
   if (LockBusy) waiting();
-  return std::make_unique<FolderLock>();
+  *lock = std::make_unique<FolderLock>();
+  return 0;
 }
 
 int MemoryFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {

@@ -34,9 +34,9 @@ class MemoryFileSystem : public FileSystem {
                             std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return name; }
-  bool Stamp(const std::string& name, FileStamp* stamp) override;
-  std::unique_ptr<FolderLock> LockFolderOf(const std::string& name,
-                                           const std::function<void()>& waiting) override;
+  FileStamp Stamp(const std::string& name) override;
+  int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
+                   std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
 };

@@ -16,6 +16,7 @@
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
+#include "platform/error_numbers.h"
 #include "platform/line_reader.h"
 #include "support/memory_file_system.h"
 
@@ -55,12 +56,12 @@ class RecordingCommandRunner : public CommandRunner {
   std::map<std::string, std::string> DizFor;
   // False: the command file is missing or cannot be started, so nothing runs.
   bool Starts = true;
-  bool Run(const std::string& command_file, const std::string& argument) override {
-    if (!Starts) return false;
+  int Run(const std::string& command_file, const std::string& argument) override {
+    if (!Starts) return FileError::NotFound;
     Runs.emplace_back(command_file, argument);
     auto found = DizFor.find(argument);
     if (found != DizFor.end()) files_.Files["FILE_ID.DIZ"] = found->second;
-    return true;
+    return 0;
   }
 
  private:
