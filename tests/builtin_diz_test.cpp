@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "support/program.h"
 #include "support/rig.h"
@@ -203,6 +204,17 @@ class ZipBomb {
 TEST_F(BuiltInDizTest, HostileArchivesAreReadBoundedAndNothingIsWritten) {
   ASSERT_FALSE(ZipBomb::Path().empty());
   fs::copy_file(ZipBomb::Path(), folder / "bomb.zip");
+  // The bomb's packed data is damaged three quarters in: a reader that unpacked all of the
+  // gigabyte would meet the damage (or a wrong checksum at the end) and find the archive
+  // unreadable, which would hand it to GETDIZ.BAT. One that stops at 1 MiB never gets there.
+  {
+    const auto size = fs::file_size(folder / "bomb.zip");
+    std::fstream bomb(folder / "bomb.zip", std::ios::in | std::ios::out | std::ios::binary);
+    bomb.seekp(static_cast<std::streamoff>(size / 4 * 3));
+    const std::string damage(4096, '\xA5');
+    bomb.write(damage.data(), static_cast<std::streamsize>(damage.size()));
+    ASSERT_TRUE(bomb.good());
+  }
   MakeZip(folder.Path(), "dotdot.zip", {{"xxxFILE_ID.DIZ", "Outside"}});
   Patch(folder / "dotdot.zip", "xxxFILE_ID.DIZ", "../FILE_ID.DIZ");
   MakeZip(folder.Path(), "rooted.zip", {{"xFILE_ID.DIZ", "Rooted"}});
@@ -221,14 +233,10 @@ TEST_F(BuiltInDizTest, HostileArchivesAreReadBoundedAndNothingIsWritten) {
     own_descriptions += Rec(Rec(name, 16) + "1,000  01-02-93  Own text", 76, "UNC") + "\r\n";
   }
   EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), own_descriptions);
-  // Keeping the whole gigabyte takes a gigabyte of memory; reading it through, seconds.
-  const double seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  // Unpacking all of it in the library alone takes about 0.35 s; the whole run under the
-  // sanitizers about 0.13 s.
-  EXPECT_LT(seconds, 0.3);
+  // Keeping the whole gigabyte would take a gigabyte of memory.
   EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "KiB";
-  EXPECT_FALSE(fs::exists(folder / "runs.log"));  // no process started
+  // No process started: not even for the bomb, so its damaged part was never read.
+  EXPECT_FALSE(fs::exists(folder / "runs.log"));
   EXPECT_EQ(ReadFile(folder / "FILE_ID.DIZ"), "Stale text");
   EXPECT_EQ(fs::last_write_time(folder / "FILE_ID.DIZ"), stale_time);
 }
