@@ -140,10 +140,10 @@ FileStamp MemoryFileSystem::Stamp(const std::string& name) {
   return found == Files.end() ? FileStamp{} : StampOf(name, found->second);
 }
 
+// In memory no other run can hold a folder: the lock is always free.
 int MemoryFileSystem::LockFolderOf(const std::string& /*name*/,
-                                   const std::function<void()>& waiting,
+                                   const std::function<void()>& /*waiting*/,
                                    std::unique_ptr<FolderLock>* lock) {
-  if (LockBusy) waiting();
   *lock = std::make_unique<FolderLock>();
   return 0;
 }

@@ -25,8 +25,6 @@ class MemoryFileSystem : public FileSystem {
   // say, but OpenRegularForReading refuses them.
   std::set<std::string> NotRegular;
   Reads ReadsGive = Reads::FewBytes;
-  // Whether another run seems to hold the folder lock (it is given all the same).
-  bool LockBusy = false;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
