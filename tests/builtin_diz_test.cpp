@@ -264,8 +264,7 @@ TEST_F(BuiltInDizTest, ShippedGetDizWritesNothingThroughALinkAndAtMostOneMiB) {
     fs::remove(area / "FILE_ID.DIZ");
     fs::remove(folder / "victim");
     if (c.dangling_link) fs::create_symlink(folder / "victim", area / "file_id.diz");
-    ASSERT_EQ(RunIn(area, {"sh", folder / "SHIPPED.SH", folder / c.archive}),
-              0);
+    ASSERT_EQ(RunIn(area, {"sh", folder / "SHIPPED.SH", folder / c.archive}), 0);
     EXPECT_FALSE(fs::exists(folder / "victim"));
     EXPECT_FALSE(fs::is_symlink(area / "file_id.diz"));
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(area / "FILE_ID.DIZ")));

@@ -56,6 +56,22 @@ class FileAreaTest : public ::testing::Test {
     std::erase(started, pid);
     return WaitChild(pid);
   }
+  // Starts a run merging the pipe FIRST.LST (it holds the folder while the pipe stays open)
+  // and a second run merging SECOND.LST, and waits until the second says it waits. `*feed` is
+  // the pipe's write end, kept from the second run, which would otherwise hold it open.
+  void StartSecondRunWaiting(pid_t* first, pid_t* second, int* feed) {
+    ASSERT_EQ(mkfifo((folder / "FIRST.LST").c_str(), 0600), 0);
+    WriteFile(folder / "SECOND.LST", Entry("SECOND.ZIP", "01-03-93") + "\r\n");
+    *first = StartMerge("FIRST.LST", "FIRST");
+    *feed = open((folder / "FIRST.LST").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(*feed, 0);
+    *second = StartMerge("SECOND.LST", "SECOND");
+    ASSERT_TRUE(WaitFor([&] {
+      return ReadFile(folder / "SECOND.out").find("Waiting for another run writing MASTER.DIR\n") !=
+             std::string::npos;
+    })) << ReadFile(folder / "SECOND.out");
+  }
+
   ScratchFolder folder;
   std::string master;
   std::vector<pid_t> started;
@@ -64,42 +80,26 @@ class FileAreaTest : public ::testing::Test {
 // Two runs merging into one master: the second waits until the first has put its new master
 // in place, then merges into that, so both runs' entries are kept.
 TEST_F(FileAreaTest, ConcurrentRunsOnOneMasterTakeTurns) {
-  ASSERT_EQ(mkfifo((folder / "FIRST.LST").c_str(), 0600), 0);
-  WriteFile(folder / "SECOND.LST", Entry("SECOND.ZIP", "01-03-93") + "\r\n");
-  const pid_t first = StartMerge("FIRST.LST", "FIRST");
-  // The first run holds the folder once it reads its start directory. (The pipe's end is kept
-  // from the second run, which would otherwise hold it open.)
-  const int feed = open((folder / "FIRST.LST").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(feed, 0);
-  const pid_t second = StartMerge("SECOND.LST", "SECOND");
-  ASSERT_TRUE(WaitFor([&] {
-    return ReadFile(folder / "SECOND.out").find("Waiting for another run writing MASTER.DIR\n") !=
-           std::string::npos;
-  })) << ReadFile(folder / "SECOND.out");
+  pid_t first = 0, second = 0;
+  int feed = -1;
+  ASSERT_NO_FATAL_FAILURE(StartSecondRunWaiting(&first, &second, &feed));
   const std::string first_lines = Entry("FIRST.ZIP", "01-02-93") + "\r\n";
   ASSERT_EQ(write(feed, first_lines.data(), first_lines.size()),
             static_cast<ssize_t>(first_lines.size()));
   close(feed);
   EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
   EXPECT_EQ(Finish(second), 0) << ReadFile(folder / "SECOND.err");
-  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
-            HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") + "\r\n" +
-                Entry("FIRST.ZIP", "01-02-93") + "\r\n" + Entry("SECOND.ZIP", "01-03-93") +
-                "\r\n");
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") +
+                                                 "\r\n" + Entry("FIRST.ZIP", "01-02-93") + "\r\n" +
+                                                 Entry("SECOND.ZIP", "01-03-93") + "\r\n");
   EXPECT_FALSE(folder.HasTemporaryFile());
 }
 
 // An interrupt ends the wait for another run as it ends a run; the waiting run leaves nothing.
 TEST_F(FileAreaTest, InterruptEndsTheWaitForAnotherRun) {
-  ASSERT_EQ(mkfifo((folder / "FIRST.LST").c_str(), 0600), 0);
-  WriteFile(folder / "SECOND.LST", Entry("SECOND.ZIP", "01-03-93") + "\r\n");
-  const pid_t first = StartMerge("FIRST.LST", "FIRST");
-  const int feed = open((folder / "FIRST.LST").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(feed, 0);
-  const pid_t second = StartMerge("SECOND.LST", "SECOND");
-  ASSERT_TRUE(WaitFor([&] {
-    return ReadFile(folder / "SECOND.out").find("Waiting for another run") != std::string::npos;
-  })) << ReadFile(folder / "SECOND.out");
+  pid_t first = 0, second = 0;
+  int feed = -1;
+  ASSERT_NO_FATAL_FAILURE(StartSecondRunWaiting(&first, &second, &feed));
   kill(second, SIGINT);
   EXPECT_EQ(Finish(second), 130);
   close(feed);
@@ -160,8 +160,8 @@ TEST_F(FileAreaTest, NewDirectoryNamesThatAreNoPlainFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.new_dir);
     const std::string target = c.new_dir.starts_with("\\") ? "MASTER.DIR" : c.new_dir;
-    WriteFile(folder / "TALVEX.CFG", "/STARTDIR=UPLOADS.LST /MERGETO=" + target +
-                                         " /NEWDIR=" + c.new_dir + " /BATCH\r\n");
+    WriteFile(folder / "TALVEX.CFG",
+              "/STARTDIR=UPLOADS.LST /MERGETO=" + target + " /NEWDIR=" + c.new_dir + " /BATCH\r\n");
     Child child;
     child.folder = folder.Path();
     child.error = folder / "err";

@@ -57,10 +57,10 @@ TEST(FuzzCorpus, ArchiveInputsKeepTheInvariants) {
     const std::string bytes = Contents(path);
     EXPECT_EQ(fuzz::CheckArchive(bytes), "") << path.filename();
     constexpr std::size_t Limit = 1 << 20;
-    taken_zip += fuzz::ReadFuzzedArchive(bytes, ArchiveType::Zip, Limit).result ==
-                 MemberRead::Taken;
-    taken_seven += fuzz::ReadFuzzedArchive(bytes, ArchiveType::SevenZip, Limit).result ==
-                   MemberRead::Taken;
+    taken_zip +=
+        fuzz::ReadFuzzedArchive(bytes, ArchiveType::Zip, Limit).result == MemberRead::Taken;
+    taken_seven +=
+        fuzz::ReadFuzzedArchive(bytes, ArchiveType::SevenZip, Limit).result == MemberRead::Taken;
   }
   // The saved inputs reach the member data of both types, not only the refusals.
   EXPECT_GE(taken_zip, 4);
@@ -81,8 +81,9 @@ TEST(FuzzChecks, TextLinesFollowTheReadingRules) {
             (std::vector<std::string>{"a", "b\r", "", "c\r"}));
   EXPECT_EQ(fuzz::TextLines("a\nb\x1a"
                             "c\n\x1a\x1a"),
-            (std::vector<std::string>{"a", "b\x1a"
-                                           "c"}));
+            (std::vector<std::string>{"a",
+                                      "b\x1a"
+                                      "c"}));
   EXPECT_TRUE(fuzz::TextLines("").empty());
 }
 

@@ -45,6 +45,15 @@ class GetDizTest : public ::testing::Test {
     child.before_exec = [] { alarm(60); };  // a run that hangs fails instead
     return RunChild(child);
   }
+  // Runs a listing of TOOL.ZIP (whose own description is "Own text") with /STARTUSEDIZ and
+  // checks the description the entry gets.
+  void ExpectToolDescribedAs(const std::string& description, const std::string& title) {
+    WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
+    ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << title;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+              CrLf({Rec("TOOL.ZIP        1,000  01-02-93  " + description, 76, "UNC")}))
+        << title;
+  }
 
   ScratchFolder folder;
 };
@@ -81,10 +90,6 @@ TEST_F(GetDizTest, TheArchivePathIsOneArgument) {
   EXPECT_EQ(ReadFile(folder / "args.log"), "1|" + name + "|");
 }
 
-}  // namespace
-
-namespace {
-
 // GETDIZ.BAT belongs to the user: whatever it does, the run goes on, and FILE_ID.DIZ is looked
 // for (in any letter case) once it has ended.
 TEST_F(GetDizTest, AnyGetDizOutcomeLeavesTheRunGoing) {
@@ -117,17 +122,9 @@ TEST_F(GetDizTest, AnyGetDizOutcomeLeavesTheRunGoing) {
     }
     if (!c.left_before.empty()) WriteFile(folder / "FILE_ID.DIZ", c.left_before);
     WriteFile(folder / "TOOL.ZIP", "zip");
-    WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
-    ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << c.name;
-    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
-              CrLf({Rec("TOOL.ZIP        1,000  01-02-93  " + c.description, 76, "UNC")}))
-        << c.name;
+    ExpectToolDescribedAs(c.description, c.name);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Only a regular file (or a link to one) is an archive: a named pipe would hold GETDIZ.BAT.
 TEST_F(GetDizTest, ArchivesCountOnlyAsRegularFiles) {
@@ -146,11 +143,7 @@ TEST_F(GetDizTest, ArchivesCountOnlyAsRegularFiles) {
   for (const Case& c : cases) {
     fs::remove_all(folder / "tool.zip");
     c.make(folder / "tool.zip");
-    WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
-    ASSERT_EQ(Talvex(CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"})), 0) << c.name;
-    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
-              CrLf({Rec("TOOL.ZIP        1,000  01-02-93  " + c.description, 76, "UNC")}))
-        << c.name;
+    ExpectToolDescribedAs(c.description, c.name);
   }
 }
 

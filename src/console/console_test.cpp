@@ -385,8 +385,15 @@ TEST(ConsoleShowAt, FindsALineEndAtEveryPlaceOfTheText) {
 TEST(ConsoleShowAt, AtAPlaceAsAtItsRowAndColumn) {
   const std::pair<int, int> places[] = {{1, 1}, {12, 40}, {25, 70}, {25, 77}, {3, 80},
                                         {0, 5}, {26, 1},  {7, 0},   {-2, 90}};
-  const std::string texts[] = {"",   "abc",  "abcd", "0123456789abc", "0123456789abcdef",
-                               "0123456789abcdefg", "ab\rcd", "12345678\n", "\x8d\x8e\x8f\x90"};
+  const std::string texts[] = {"",
+                               "abc",
+                               "abcd",
+                               "0123456789abc",
+                               "0123456789abcdef",
+                               "0123456789abcdefg",
+                               "ab\rcd",
+                               "12345678\n",
+                               "\x8d\x8e\x8f\x90"};
   for (const auto& [row, column] : places) {
     for (const std::string& text : texts) {
       SCOPED_TRACE(testing::Message() << row << "," << column << " \"" << text << "\"");

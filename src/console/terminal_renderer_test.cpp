@@ -298,7 +298,9 @@ TEST(TerminalRendererTest, ShowsCodePage437Characters) {
       {true, "\x01\xc9\x7f\xe1\xff", "\xE2\x98\xBA\xE2\x95\x94\xE2\x8C\x82\xC3\x9F\xC2\xA0"},
       {false, std::string("a\x01\xc9\x7f\0", 5), "a?\xc9??"},
       // C1 controls (0x9B starts a control sequence on some terminals) and their neighbours
-      {false, "\x7f\x80\x9b\x9f\xa0", "??" "??\xa0"},
+      {false, "\x7f\x80\x9b\x9f\xa0",
+       "??"
+       "??\xa0"},
   };
   for (const auto& c : cases) {
     TerminalFixture t(c.utf8);

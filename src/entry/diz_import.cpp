@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "entry/diz_text.h"
-#include "entry/diz_wrap.h"
 #include "core/ekd_layout.h"
 #include "core/text_fields.h"
+#include "entry/diz_text.h"
+#include "entry/diz_wrap.h"
 #include "start/field_conversion.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string>
 
+#include "core/run_settings.h"
+#include "core/run_state.h"
 #include "platform/archive_reader.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
-#include "core/run_settings.h"
-#include "core/run_state.h"
 #include "start/start_reader.h"
 
 // True when descriptions are to come from FILE_ID.DIZ but nothing can take them out of the

@@ -1,9 +1,9 @@
 #include "entry/entry_assembly.h"
 
 #include "console/signed_text.h"
+#include "core/text_fields.h"
 #include "entry/diz_import.h"
 #include "entry/extended_lines.h"
-#include "core/text_fields.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 

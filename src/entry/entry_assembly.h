@@ -4,10 +4,10 @@
 // category, conversion, added fields, extended lines, the DIZ import. Builds on start/.
 
 #include "console/console.h"
-#include "merge/dir_writer.h"
 #include "core/ekd_layout.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
+#include "merge/dir_writer.h"
 #include "start/start_reader.h"
 
 class DizImport;

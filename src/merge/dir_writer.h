@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "core/ekd_layout.h"
-#include "platform/line_writer.h"
 #include "core/run_state.h"
+#include "platform/line_writer.h"
 
 // The only way lines reach the new directory: OutLine, then FoldedText, then CR LF; the first
 // 13 characters of OutLine are shown at WrittenNamePos.

@@ -1,7 +1,7 @@
 #include "merge/target_reader.h"
 
-#include "platform/file_failure.h"
 #include "core/text_fields.h"
+#include "platform/file_failure.h"
 
 TargetReader::TargetReader(RunSettings& settings, RunState& state, Console& console,
                            FileSystem& files, DirWriter& writer)

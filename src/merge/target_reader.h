@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "merge/dir_writer.h"
 #include "core/ekd_layout.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
+#include "merge/dir_writer.h"
 #include "merge/merge.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
-#include "core/run_settings.h"
-#include "core/run_state.h"
 
 // Reads the target (MERGETO) directory entry by entry and copies its lines into the new
 // directory, each fitted to LineLen with its category code moved into the last three columns.

@@ -103,7 +103,7 @@ TEST_P(TargetOrderTest, DateOrderWritesExtendedLinesBeforeTheirEntry) {
   EXPECT_EQ(Keys(), (Lines{"930102"}));
   // " x" goes before the comment that no entry preceded; " end" is written after all.
   EXPECT_EQ(rig.Written(), CrLf({Rec(" a2", 76, "  ."), Rec(" a1", 76, "  ."), a, Rec(" x"),
-                               Rec("* note"), Rec(" end")}));
+                                 Rec("* note"), Rec(" end")}));
 }
 
 TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
@@ -111,8 +111,9 @@ TEST_P(TargetOrderTest, NameOrderWritesExtendedLinesAfterTheirEntry) {
   Open(CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"), "", Rec(" c0"),
              Rec("=C.ZIP"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
   EXPECT_EQ(Keys(), (Lines{"B.ZIP        ", "C.ZIP        ", "D.ZIP        ", "E.ZIP        "}));
-  EXPECT_EQ(rig.Written(), CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"),
-                               Rec("=C.ZIP"), Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
+  EXPECT_EQ(rig.Written(),
+            CrLf({Rec("\\EKD NOSORT"), Rec("B.ZIP"), Rec(" b1"), Rec(" b2"), Rec("=C.ZIP"),
+                  Rec(" c0"), Rec(" c1"), Rec("D.ZIP"), Rec("E.ZIP")}));
 }
 
 // A Ctrl-Z inside a target is a character of its line (a half-read master once lost every
@@ -132,8 +133,11 @@ TEST_P(TargetOrderTest, EndOfFileMarkOnlyAtTheEnd) {
        CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")}),
        13,
        {"B.ZIP        ", "C.ZIP        "},
-       CrLf({header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")})},
-      {"marks ending the file", CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + mark, 13,
+       CrLf(
+           {header, Rec("B.ZIP" + std::string(28, ' ') + "desc " + mark + " more"), Rec("C.ZIP")})},
+      {"marks ending the file",
+       CrLf({header, Rec("B.ZIP"), Rec(" b1")}) + mark + mark,
+       13,
        {"B.ZIP        "},
        CrLf({header, Rec("B.ZIP"), Rec(" b1")})},
       {"only a mark: the target is empty", mark, 6, {}, ""},

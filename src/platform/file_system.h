@@ -72,7 +72,8 @@ class FolderLock {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens a text file for reading. Shared mode needs nothing more: other programs may always read and write meanwhile.
+  // Opens a text file for reading. Shared mode needs nothing more: other programs may always read
+  // and write meanwhile.
   virtual int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) = 0;
   // Creates a file for writing that replaces the file of that name once committed. A link is
   // followed: the file it names is replaced, with its owner, group and permission bits. A file

@@ -33,7 +33,8 @@ void Install() {
   action.sa_handler = Record;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    sigaction(signal_number, &action, nullptr);
   // A closed pipe on the output is no reason to end a run: the transcript just stops. A file
   // size limit makes the write fail (reported as a full disk) rather than end the program.
   signal(SIGPIPE, SIG_IGN);

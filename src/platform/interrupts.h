@@ -1,7 +1,7 @@
 #pragma once
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program the way a failure does: the run's temporary new
-// directory is removed, a running command is ended, and the exit status is 128 + the signal.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program the way a failure does: the run's temporary
+// new directory is removed, a running command is ended, and the exit status is 128 + the signal.
 // The handler only records the signal. The program notices it wherever it waits or moves a
 // block of data (reading or writing a block, the keyboard, a running command) and unwinds
 // with Interrupted, so that the ordinary cleanup runs.

@@ -88,7 +88,8 @@ TEST(LineReaderTest, SplitsLines) {
       {"Ctrl-Z at the end", "one\r\n\x1A", {"one"}},
       {"Ctrl-Z ends the last line", "one\r\ntwo\x1A\x1A\x1A", {"one", "two"}},
       {"only Ctrl-Z", "\x1A\x1A", {}},
-      {"Ctrl-Z run over several reads, then text", "a" + std::string(10, '\x1A') + "b\n",
+      {"Ctrl-Z run over several reads, then text",
+       "a" + std::string(10, '\x1A') + "b\n",
        {"a" + std::string(10, '\x1A') + "b"}},
       {"Ctrl-Z run over several reads at the end", "a\n" + std::string(10, '\x1A'), {"a"}},
       {"carriage return and line feed split over reads", "abcdef\r\nxy", {"abcdef", "xy"}},
@@ -126,7 +127,9 @@ TEST(LineReaderTest, LinesLongerThanItsBuffer) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
     EXPECT_TRUE(lines[1] == huge) << "second line of " << lines[1].size() << " bytes";
-    EXPECT_EQ(lines[2], "tail\x1A" "after");
+    EXPECT_EQ(lines[2],
+              "tail\x1A"
+              "after");
   }
 }
 

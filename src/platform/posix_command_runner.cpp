@@ -101,9 +101,9 @@ int PosixCommandRunner::Run(const std::string& command_file, const std::string& 
 
   const SpawnSettings settings;
   pid_t child = 0;
-  if (const int system_error = posix_spawn(&child, direct ? path.c_str() : "/bin/sh",
-                                           settings.Actions(), settings.Attributes(),
-                                           arguments.data(), environ)) {
+  if (const int system_error =
+          posix_spawn(&child, direct ? path.c_str() : "/bin/sh", settings.Actions(),
+                      settings.Attributes(), arguments.data(), environ)) {
     return FileErrorNumber(system_error, path);  // an unstartable command runs nothing
   }
   running_child_.store(child);

@@ -28,10 +28,10 @@ constexpr int LockPollMs = 50;
 constexpr off_t WritebackStretch = off_t{4} << 20;
 
 FileStamp StampOf(const struct stat& status) {
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-          static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-              status.st_mtim.tv_nsec};
+  return {
+      static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+      static_cast<std::uint64_t>(status.st_size),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 class PosixReadableFile : public ReadableFile {
@@ -293,8 +293,8 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
   if (replacing && fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
     // Not permitted (another user's file, and no superuser here): the file becomes ours.
   }
-  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder,
-                                              mode);
+  *file =
+      std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder, mode);
   return 0;
 }
 

@@ -1,11 +1,10 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstddef>
 #include <string>
@@ -126,8 +125,8 @@ TEST_F(PosixFileSystemTest, OnlyRegularFilesCountForArchivesAndDescriptions) {
     bool opens_as_regular;
   };
   const Case cases[] = {
-      {"secret", true, true},   {"SECRET", true, true},     {"pipe", false, false},
-      {"link", true, false},    {"dangling", false, false}, {"Sub", false, false},
+      {"secret", true, true},      {"SECRET", true, true},     {"pipe", false, false},
+      {"link", true, false},       {"dangling", false, false}, {"Sub", false, false},
       {"/dev/null", false, false},
   };
   for (const Case& c : cases) {
@@ -173,8 +172,11 @@ TEST_F(PosixFileSystemTest, CheckWritableTellsTheCreatesErrorAndCreatesNothing) 
     int expected;
   };
   const Case cases[] = {
-      {"SUB", 75},      {"Sub/", 75},        {"no-folder\\NEW.DIR", 76},
-      {"SUB\\NEW.DIR", 0}, {"sub/dir/file.txt", 0},
+      {"SUB", 75},
+      {"Sub/", 75},
+      {"no-folder\\NEW.DIR", 76},
+      {"SUB\\NEW.DIR", 0},
+      {"sub/dir/file.txt", 0},
   };
   const std::string before = folder_.Listing();
   for (const Case& c : cases) EXPECT_EQ(fs_.CheckWritable(folder_ / c.name), c.expected) << c.name;
@@ -394,7 +396,9 @@ TEST_F(PosixFileSystemTest, StampShowsAChangedFile) {
 // first lets go when told.
 TEST_F(PosixFileSystemTest, FolderLockWaitsForTheHolder) {
   std::unique_ptr<FolderLock> first;
-  ASSERT_EQ(fs_.LockFolderOf(folder_ / "MASTER.DIR", [] {}, &first), 0);
+  ASSERT_EQ(fs_.LockFolderOf(
+                folder_ / "MASTER.DIR", [] {}, &first),
+            0);
   ASSERT_NE(first, nullptr);
   PosixFileSystem other;
   int told = 0;
@@ -407,7 +411,8 @@ TEST_F(PosixFileSystemTest, FolderLockWaitsForTheHolder) {
   EXPECT_NE(second, nullptr);
   EXPECT_EQ(told, 1);
   std::unique_ptr<FolderLock> none;
-  EXPECT_EQ(fs_.LockFolderOf(folder_ / "no-folder/MASTER.DIR", [] {}, &none),
+  EXPECT_EQ(fs_.LockFolderOf(
+                folder_ / "no-folder/MASTER.DIR", [] {}, &none),
             FileError::PathNotFound);
   EXPECT_EQ(none, nullptr);
 }

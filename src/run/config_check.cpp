@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "console/console.h"
-#include "entry/diz_import.h"
 #include "core/ekd_layout.h"
+#include "core/text_fields.h"
+#include "entry/diz_import.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
 #include "run/command_line.h"
 #include "run/option_lint.h"
 #include "run/run_report.h"
-#include "core/text_fields.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "console/byte_sink.h"
+#include "core/run_settings.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "run/config_reader.h"
-#include "core/run_settings.h"
 
 // `talvex --check`: reads the configuration as a run does (the same command line, keyword
 // rules and runs, settings carried over) and prints one line for each finding that would make

@@ -1,7 +1,7 @@
 #include "run/config_reader.h"
 
-#include "run/option_line.h"
 #include "core/text_fields.h"
+#include "run/option_line.h"
 
 namespace {
 

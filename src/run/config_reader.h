@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/run_settings.h"
 #include "platform/clock.h"
 #include "platform/line_reader.h"
-#include "core/run_settings.h"
 
 // Hears of each option line of the configuration file before it is applied.
 class OptionLineWatcher {

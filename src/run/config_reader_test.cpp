@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "support/memory_file_system.h"
 #include "core/text_fields.h"
+#include "support/memory_file_system.h"
 #include "support/rig.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/option_line.h"
 #include "core/text_fields.h"
+#include "run/option_line.h"
 
 namespace {
 

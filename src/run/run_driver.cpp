@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/text_fields.h"
 #include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 #include "platform/interrupts.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/command_line.h"
-#include "core/text_fields.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "core/run_settings.h"
+#include "core/run_state.h"
 #include "entry/diz_import.h"
 #include "entry/entry_assembly.h"
 #include "merge/dir_writer.h"
@@ -18,8 +20,6 @@
 #include "platform/file_system.h"
 #include "run/config_reader.h"
 #include "run/run_report.h"
-#include "core/run_settings.h"
-#include "core/run_state.h"
 #include "start/start_reader.h"
 
 // The outside world as the program reaches it.
@@ -39,7 +39,7 @@ constexpr int FileFailure = 1;
 constexpr int RecordLength = 2;  // the "/NewLen=", "Target file " and record length checks
 constexpr int Aborted = 3;       // the reply "A"
 constexpr int MissingConfig = 4;
-constexpr int Usage = 64;  // a mistyped option on the command line
+constexpr int Usage = 64;           // a mistyped option on the command line
 constexpr int InterruptedBy = 128;  // plus the signal
 }  // namespace ExitStatus
 

@@ -9,9 +9,7 @@ namespace {
 const std::string Banner = std::string(BannerLine) + "\n";
 
 // Lines of a transcript.
-std::vector<std::string> TranscriptLines(const std::string& text) {
-  return SplitLines(text, "\n");
-}
+std::vector<std::string> TranscriptLines(const std::string& text) { return SplitLines(text, "\n"); }
 
 class RunDriverTest : public ::testing::Test {
  protected:
@@ -151,8 +149,7 @@ TEST_F(RunDriverTest, ReadAndWriteFailuresAbortAndLeaveNoPartialDirectory) {
   const Case cases[] = {
       {"start read", three_runs, [](MemoryFileSystem& f) { f.ReadFailsAfter["S.DIR"] = 10; },
        "Error 57 \nUnable to read StartDir file S.DIR\nAborting...\n", earlier},
-      {"config read", three_runs,
-       [](MemoryFileSystem& f) { f.ReadFailsAfter["TALVEX.CFG"] = 43; },
+      {"config read", three_runs, [](MemoryFileSystem& f) { f.ReadFailsAfter["TALVEX.CFG"] = 43; },
        "Error 57 \nUnable to read Config file TALVEX.CFG\nAborting...\n", first_run_written},
       {"target read", merge_run, [](MemoryFileSystem& f) { f.ReadFailsAfter["M.DIR"] = 100; },
        "Error 57 \nUnable to read MergeTo file M.DIR\nAborting...\n", earlier},

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "entry/diz_import.h"
 #include "core/ekd_layout.h"
+#include "core/text_fields.h"
+#include "entry/diz_import.h"
 #include "platform/error_numbers.h"
 #include "platform/file_failure.h"
-#include "core/text_fields.h"
 #include "start/entry_fault.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/merge_key.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
 #include "core/run_watcher.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
 
 // The report of a run (/REPORT=name): a block of plain text lines appended to the report file
 // when the run ends, however it ends. It names the run's files, counts what was read and

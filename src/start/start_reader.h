@@ -7,11 +7,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "merge/dir_writer.h"
 #include "core/ekd_layout.h"
-#include "platform/line_reader.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
+#include "merge/dir_writer.h"
+#include "platform/line_reader.h"
 
 // Reads the start directory entry by entry: an entry line with its extended lines (lines that
 // begin with a blank, before or after it) and its sort key. Comment lines ("*" or "\") are

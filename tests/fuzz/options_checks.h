@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/run_settings.h"
 #include "fuzz/check_support.h"
 #include "platform/line_reader.h"
-#include "support/memory_file_system.h"
 #include "run/config_reader.h"
-#include "core/run_settings.h"
+#include "support/memory_file_system.h"
 #include "support/rig.h"
 
 namespace fuzz {
@@ -124,8 +124,8 @@ class OptionsModel {
     if (has(packed, "/STARTUSEDIZ")) StartUseDiz = true;
     if (has(packed, "/BUILTINDIZ")) BuiltInDiz = true;
     if (has(packed, "/NOEXTENDED")) NoExtended = true;
-    const char* number_keywords[5] = {"/NEWLEN=", "/STARTNAMEAT=", "/STARTDATEAT=",
-                                      "/STARTSIZEAT=", "/STARTDESCAT="};
+    const char* number_keywords[5] = {
+        "/NEWLEN=", "/STARTNAMEAT=", "/STARTDATEAT=", "/STARTSIZEAT=", "/STARTDESCAT="};
     for (int k = 0; k < 5; ++k) {
       if (has(packed, number_keywords[k])) Numbers[k] = SimpleNumber(value(number_keywords[k], ""));
     }
@@ -268,9 +268,9 @@ inline std::string CheckOptions(std::string_view data) {
   files.Files["FUZZ.CFG"] = input.config;
   std::unique_ptr<ReadableFile> file;
   if (files.OpenForReading("FUZZ.CFG", &file) != 0) return "the configuration did not open";
-  reader.Open(std::make_unique<LineReader>(std::move(file), "Unable to read Config file ",
-                                           "FUZZ.CFG"),
-              "FUZZ.CFG");
+  reader.Open(
+      std::make_unique<LineReader>(std::move(file), "Unable to read Config file ", "FUZZ.CFG"),
+      "FUZZ.CFG");
 
   const std::vector<std::string> lines = TextLines(input.config);
   std::size_t next = 0;

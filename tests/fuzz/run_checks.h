@@ -51,13 +51,13 @@
 
 #include "console/console.h"
 #include "console/plain_renderer.h"
+#include "core/run_settings.h"
 #include "fuzz/check_support.h"
 #include "platform/command_runner.h"
 #include "platform/line_reader.h"
-#include "support/memory_file_system.h"
 #include "run/config_reader.h"
 #include "run/run_driver.h"
-#include "core/run_settings.h"
+#include "support/memory_file_system.h"
 #include "support/rig.h"
 
 namespace fuzz {
@@ -114,9 +114,10 @@ inline std::string BuildConfig(const RunInput& input) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!EndsRun(line)) config += piece + "\n";
   }
-  config += "END\n/STARTDIR=START.DIR /NEWDIR=NEW.DIR /BATCH /NEWLEN=" +
-            std::to_string(input.new_len) + (input.use_diz ? " /STARTUSEDIZ" : "") +
-            " /MERGETO=" + (input.with_target ? "TARGET.DIR" : "") + "\n";
+  config +=
+      "END\n/STARTDIR=START.DIR /NEWDIR=NEW.DIR /BATCH /NEWLEN=" + std::to_string(input.new_len) +
+      (input.use_diz ? " /STARTUSEDIZ" : "") +
+      " /MERGETO=" + (input.with_target ? "TARGET.DIR" : "") + "\n";
   return config;
 }
 
@@ -332,8 +333,7 @@ inline std::string RunSettingsFor(const std::string& config, const RunInput& inp
   reader.Open(std::make_unique<LineReader>(std::move(file), "", "RUN.CFG"), "RUN.CFG");
   reader.ReadRunOptions();
   if (reader.HasDataLeft()) return "the configuration holds more than one run\n";
-  if (s->StartNameAt != 1 || s->StartDateAt != 24 || s->StartSizeAt != 15 ||
-      s->StartDescAt != 34) {
+  if (s->StartNameAt != 1 || s->StartDateAt != 24 || s->StartSizeAt != 15 || s->StartDescAt != 34) {
     s->ConvertFields = true;
   }
   if (input.with_target) {
@@ -406,8 +406,8 @@ inline std::string CheckRun(std::string_view data) {
       return "a line shorter than " + std::to_string(len) + ": " + Shown(line) + "\n";
     }
     if (line.size() > len && (!s.CombineExtended || line.compare(len, 2, TwoFF) != 0)) {
-      return "a line longer than " + std::to_string(len) + " without folded text: " +
-             Shown(line) + "\n";
+      return "a line longer than " + std::to_string(len) + " without folded text: " + Shown(line) +
+             "\n";
     }
     lines.push_back(std::move(line));
   }
@@ -546,10 +546,8 @@ inline std::string CheckRun(std::string_view data) {
   } else {
     // Conversion may exclude entries; DIZ text and unfolding may add up to 23 lines to one.
     const long most = Total(target_forms) + static_cast<long>(comment_forms.size()) +
-                      (header_form.empty() ? 0 : 1) +
-                      passing * static_cast<long>(1 + MostExtLines);
-    if (static_cast<long>(lines.size()) < Total(must) ||
-        static_cast<long>(lines.size()) > most) {
+                      (header_form.empty() ? 0 : 1) + passing * static_cast<long>(1 + MostExtLines);
+    if (static_cast<long>(lines.size()) < Total(must) || static_cast<long>(lines.size()) > most) {
       report += std::to_string(lines.size()) + " lines written, expected " +
                 std::to_string(Total(must)) + " to " + std::to_string(most) + "\n";
     }

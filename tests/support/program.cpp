@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ pid_t StartChild(const Child& child) {
   auto open_output = [null](const fs::path& path) {
     return path.empty() ? null : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   };
-  const int input = child.input >= 0          ? child.input
+  const int input = child.input >= 0           ? child.input
                     : child.input_file.empty() ? null
                                                : open(child.input_file.c_str(), O_RDONLY);
   if (input < 0 || dup2(input, 0) < 0 || dup2(open_output(child.output), 1) < 0 ||

@@ -24,7 +24,9 @@ ScratchFolder::~ScratchFolder() {
   fs::remove_all(path_, ignored);
 }
 
-void ScratchFolder::MakeFolder(const std::string& name) const { mkdir((*this / name).c_str(), 0777); }
+void ScratchFolder::MakeFolder(const std::string& name) const {
+  mkdir((*this / name).c_str(), 0777);
+}
 
 void ScratchFolder::Write(const std::string& name, const std::string& contents) const {
   std::ofstream(*this / name, std::ios::binary) << contents;
@@ -61,10 +63,10 @@ bool ScratchFolder::HasTemporaryFile() const {
 
 bool ScratchFolder::WrittenBy(pid_t pid) const {
   std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+  for (const auto& entry :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
     const std::string target = fs::read_symlink(entry.path(), ignored).string();
-    if (target.starts_with(path_) &&
-        (target.ends_with(" (deleted)") || target.ends_with(".tmp"))) {
+    if (target.starts_with(path_) && (target.ends_with(" (deleted)") || target.ends_with(".tmp"))) {
       return true;
     }
   }
