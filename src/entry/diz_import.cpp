@@ -9,27 +9,8 @@
 #include "core/text_fields.h"
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
+#include "platform/string_file.h"
 #include "start/field_conversion.h"
-
-namespace {
-
-// FILE_ID.DIZ text read out of an archive, handed to the wrap as a file would be.
-class TextFile : public ReadableFile {
- public:
-  explicit TextFile(std::string text) : text_(std::move(text)) {}
-  int Read(char* buffer, std::size_t size, std::size_t* count) override {
-    *count = std::min(size, text_.size() - position_);
-    std::memcpy(buffer, text_.data() + position_, *count);
-    position_ += *count;
-    return 0;
-  }
-
- private:
-  std::string text_;
-  std::size_t position_ = 0;
-};
-
-}  // namespace
 
 bool NoDizCommand(const RunSettings& settings, FileSystem& files) {
   return settings.StartUseDiz && !settings.BuiltInDiz && !files.Exists(DizImport::CommandFile);
@@ -91,7 +72,7 @@ DizOutcome DizImport::ImportDiz() {
     const ArchiveType type = found == Found::Zip ? ArchiveType::Zip : ArchiveType::SevenZip;
     switch (archives_.ReadMember(located, type, DizFile, MaxDizBytes, &member)) {
       case MemberRead::Taken:
-        diz = std::make_unique<TextFile>(WithCrLfLineEnds(member));
+        diz = std::make_unique<StringFile>(WithCrLfLineEnds(member));
         break;
       case MemberRead::Absent:
         return DizOutcome::NoDiz;

@@ -8,29 +8,13 @@
 #include <vector>
 
 #include "platform/file_failure.h"
+#include "platform/string_file.h"
 #include "support/memory_file_system.h"
 
 namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
-
-// Gives as many bytes as each read asks for, so the reader's whole buffer gets filled; the
-// memory file system gives a few bytes at a time instead.
-class WholeBlockFile : public ReadableFile {
- public:
-  explicit WholeBlockFile(std::string contents) : contents_(std::move(contents)) {}
-  int Read(char* buffer, std::size_t size, std::size_t* count) override {
-    *count = std::min(size, contents_.size() - position_);
-    std::memcpy(buffer, contents_.data() + position_, *count);
-    position_ += *count;
-    return 0;
-  }
-
- private:
-  std::string contents_;
-  std::size_t position_ = 0;
-};
 
 LineReader OpenInMemory(MemoryFileSystem& files, const std::string& name) {
   std::unique_ptr<ReadableFile> file;
@@ -103,12 +87,12 @@ TEST(LineReaderTest, SplitsLines) {
     LineReader small_reads = OpenInMemory(files, "IN.DIR");
     EXPECT_EQ(ReadAll(small_reads), c.expected);
 
-    LineReader whole_reads(std::make_unique<WholeBlockFile>(c.contents), "", "IN.DIR");
+    LineReader whole_reads(std::make_unique<StringFile>(c.contents), "", "IN.DIR");
     EXPECT_EQ(ReadAll(whole_reads), c.expected);
 
     LineReader small_views = OpenInMemory(files, "IN.DIR");
     EXPECT_EQ(ViewAll(small_views), c.expected);
-    LineReader whole_views(std::make_unique<WholeBlockFile>(c.contents), "", "IN.DIR");
+    LineReader whole_views(std::make_unique<StringFile>(c.contents), "", "IN.DIR");
     EXPECT_EQ(ViewAll(whole_views), c.expected);
   }
 }
@@ -122,7 +106,7 @@ TEST(LineReaderTest, LinesLongerThanItsBuffer) {
   const std::string first(mebibyte - 1, 'a');
   const std::string contents = first + "\r\n" + huge + "\r\n" + "tail\x1A" + "after\n\x1A";
   for (const bool views : {false, true}) {
-    LineReader reader(std::make_unique<WholeBlockFile>(contents), "", "BIG.DIR");
+    LineReader reader(std::make_unique<StringFile>(contents), "", "BIG.DIR");
     const Lines lines = views ? ViewAll(reader) : ReadAll(reader);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0] == first) << "first line of " << lines[0].size() << " bytes";
