@@ -31,7 +31,7 @@ entries=1000000
 uploads=""
 runs=40
 seed=19930112
-ab_specs=()
+ab_variants=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --small) entries=100000 ;;
@@ -39,7 +39,7 @@ while [[ $# -gt 0 ]]; do
     --uploads) uploads="$2"; shift ;;
     --runs) runs="$2"; shift ;;
     --seed) seed="$2"; shift ;;
-    --ab) ab_specs+=("$2"); shift ;;
+    --ab) ab_variants+=("$2"); shift ;;
     -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -61,12 +61,12 @@ gen="$build/gen_dirs"
 # The other builds of --ab: ab_names in order, ab_bins[NAME] the program of each.
 ab_names=()
 declare -A ab_bins=()
-for spec in "${ab_specs[@]}"; do
-  if [[ "$spec" =~ ^([A-Za-z0-9_]+)=([A-Za-z0-9_,]+)$ ]]; then
+for variant in "${ab_variants[@]}"; do
+  if [[ "$variant" =~ ^([A-Za-z0-9_]+)=([A-Za-z0-9_,]+)$ ]]; then
     name="${BASH_REMATCH[1]}"
     source_dir="$root"
     flags="$(sed 's/^/-D/; s/,/ -D/g' <<<"${BASH_REMATCH[2]}")"
-  elif [[ "$spec" =~ ^([A-Za-z0-9_]+)@([A-Za-z0-9_./~^-]+)$ ]]; then
+  elif [[ "$variant" =~ ^([A-Za-z0-9_]+)@([A-Za-z0-9_./~^-]+)$ ]]; then
     name="${BASH_REMATCH[1]}"
     source_dir="$build/ab-$name/src"
     flags=""
@@ -77,7 +77,7 @@ for spec in "${ab_specs[@]}"; do
       exit 2
     fi
   else
-    echo "run.sh: --ab takes NAME=MACRO[,MACRO...] or NAME@REVISION, not $spec" >&2
+    echo "run.sh: --ab takes NAME=MACRO[,MACRO...] or NAME@REVISION, not $variant" >&2
     exit 2
   fi
   if [[ -n "${ab_bins[$name]+set}" || $name == program ]]; then
@@ -85,7 +85,7 @@ for spec in "${ab_specs[@]}"; do
     exit 2
   fi
   ab_build="$build/ab-$name/build"
-  echo "Building $name (${spec#*[=@]}) in build-bench/ab-$name/ ..."
+  echo "Building $name (${variant#*[=@]}) in build-bench/ab-$name/ ..."
   build_release "$ab_build" "$source_dir" "-DCMAKE_CXX_FLAGS=$flags"
   ab_names+=("$name")
   ab_bins[$name]="$ab_build/talvex"
@@ -197,11 +197,11 @@ if (( ${#ab_names[@]} > 0 )); then
   echo "  load average (1, 5, 15 minutes) before: $load_before, after: $load_after"
   printf '  %-10s %-42s %9s %11s %9s\n' build "what" "median s" "B-A paired" "(B-A)/A"
   printf '  %-10s %-42s %9s\n' program "this source" "$m_program"
-  for spec in "${ab_specs[@]}"; do
-    name="${spec%%[=@]*}"
+  for variant in "${ab_variants[@]}"; do
+    name="${variant%%[=@]*}"
     m="$(median "${times[$name]}")"
     d="$(paired_median program "$name")"
-    printf '  %-10s %-42s %9s %11s %8s%%\n' "$name" "${spec#*[=@]}" "$m" "$d" \
+    printf '  %-10s %-42s %9s %11s %8s%%\n' "$name" "${variant#*[=@]}" "$m" "$d" \
       "$(awk -v a="$m_program" -v b="$m" 'BEGIN { printf "%+.1f", 100 * (b - a) / a }')"
   done
   printf '  %-10s %-42s %9s\n' floor "cat START MASTER > OUT" "$(median "${times[floor]}")"

@@ -39,7 +39,6 @@ void TargetReader::OpenTarget() {
   // Read from the top again, so that a header line is copied like any comment line.
   Close();
   Open();
-  lines_read_ = 0;
 }
 
 void TargetReader::NextTargetEntry() {
@@ -50,7 +49,7 @@ void TargetReader::NextTargetEntry() {
       TargetLine = TargetEntryLine;
       TargetLineNumber = pending_line_number_;
     } else if (ReadLine(TargetLine)) {
-      TargetLineNumber = lines_read_;
+      TargetLineNumber = file_->LinesRead();
     } else {
       TargetLine = {};
       TargetKey = state_.HighKey;
@@ -84,7 +83,7 @@ void TargetReader::NextTargetEntry() {
           if (!ReadLine(line)) break;
         }
         TargetPendingLine.assign(line);
-        pending_line_number_ = lines_read_;
+        pending_line_number_ = file_->LinesRead();
       }
     }
     if (settings_.TargetSortedByDate) {

@@ -56,10 +56,7 @@ class TargetReader : public MergeInput {
  private:
   // Opens MergeTo for reading from its first line; returns its stamp.
   FileStamp Open();
-  bool ReadLine(std::string_view& line) {
-    ++lines_read_;
-    return file_->NextLine(line);
-  }
+  bool ReadLine(std::string_view& line) { return file_->NextLine(line); }
   void WriteTargetLine(std::string_view line);
 
   RunSettings& settings_;
@@ -71,6 +68,5 @@ class TargetReader : public MergeInput {
   bool exhausted_ = true;
   CategoryCode category_;
   std::string fitted_;  // a line of another length than LineLen, while it is fitted
-  long long lines_read_ = 0;
   long long pending_line_number_ = 0;
 };

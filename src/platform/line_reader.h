@@ -31,10 +31,14 @@ class LineReader {
     // inline; the rest (refills, lines across blocks) is not.
     if (const char* line_feed = FindLineFeed()) {
       TakeLineUpTo(line_feed, line);
-      return true;
+    } else if (!NextLineSlowly(line)) {
+      return false;
     }
-    return NextLineSlowly(line);
+    ++lines_read_;
+    return true;
   }
+  // The lines read so far: the number of the line read last, counting from 1.
+  long long LinesRead() const { return lines_read_; }
 
   // Closes the file; later calls see the end. Closing twice is harmless.
   void Close();
@@ -64,5 +68,6 @@ class LineReader {
   std::string carry_;      // a line met across the end of the buffer, gathered here
   std::size_t begin_ = 0;  // first unread byte in buffer_
   std::size_t end_ = 0;    // one past the last valid byte in buffer_
-  bool ended_ = false;     // the file has no more bytes to give
+  long long lines_read_ = 0;
+  bool ended_ = false;  // the file has no more bytes to give
 };

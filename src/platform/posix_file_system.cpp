@@ -224,6 +224,20 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// Why no new file may be made at `path` (whose folder is `folder`) as far as its name and the
+// file already there (`earlier`, null when there is none) tell; 0 when nothing stands in the
+// way so far.
+int RefusalOf(const std::string& path, const std::string& folder, const struct stat* earlier) {
+  const std::string base = path.substr(folder.size());
+  if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
+  if (earlier == nullptr) return 0;
+  if (S_ISDIR(earlier->st_mode)) return FileError::PathFileAccess;
+  // The rename would replace a file we may not write, as long as the folder is writable;
+  // refuse it as opening that file for writing would be refused.
+  if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
+  return 0;
+}
+
 mode_t NewFileMode() {
   // umask can only be read by setting it.
   const mode_t mask = umask(0);
@@ -255,17 +269,12 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
   const std::string path = FollowLinks(names_.Resolve(name));
   const std::string folder = FolderOf(path);
-  const std::string base = path.substr(folder.size());
-  if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
-
   mode_t mode = NewFileMode();
   struct stat earlier;
   const bool replacing = stat(path.c_str(), &earlier) == 0;
+  if (int error = RefusalOf(path, folder, replacing ? &earlier : nullptr)) return error;
+  const std::string base = path.substr(folder.size());
   if (replacing) {
-    if (S_ISDIR(earlier.st_mode)) return FileError::PathFileAccess;
-    // The rename would replace a file we may not write, as long as the folder is writable;
-    // refuse it as opening that file for writing would be refused.
-    if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
     if (!S_ISREG(earlier.st_mode)) {
       const int fd = OpenWaiting(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
       if (fd < 0) return FileErrorNumber(errno, path);
@@ -365,22 +374,18 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
 }
 
 int PosixFileSystem::CheckWritable(const std::string& name) {
-  const std::string path = names_.Resolve(name);
-  const std::string::size_type slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return FileError::PathFileAccess;
+  const std::string path = FollowLinks(names_.Resolve(name));
+  const std::string folder = FolderOf(path);
   struct stat status;
-  if (stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return FileError::PathFileAccess;
-    if (access(path.c_str(), W_OK) != 0) return FileErrorNumber(errno, path);
-    return 0;
-  }
+  const bool exists = stat(path.c_str(), &status) == 0;
+  if (int error = RefusalOf(path, folder, exists ? &status : nullptr)) return error;
+  if (exists) return 0;
   // A new file needs a folder that exists and may be written; the error names the file, so
   // that a missing folder gives its own number.
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  const std::string folder_path = folder.empty() ? "." : folder;
+  if (access(folder_path.c_str(), W_OK | X_OK) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? FileErrorNumber(errno, path)
-                                               : FileErrorNumber(errno, folder);
+                                               : FileErrorNumber(errno, folder_path);
   }
   return 0;
 }

@@ -20,12 +20,6 @@ namespace {
 
 std::string Number(long long number) { return std::to_string(number); }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) quoted += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  return quoted + '"';
-}
-
 std::string Trimmed(std::string_view text) {
   std::string trimmed(text);
   TrimBlanks(trimmed);
@@ -181,10 +175,9 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
       if (target_line_length_ >= 1 && target_line_length_ < Ekd::MinLineLen) {
         Finding(here, "target " + s.MergeTo + ": first line is " + Number(target_line_length_) +
                           " characters, at least 76 are needed: the run stops (status 2)");
-      } else if (target_line_length_ > 32767) {
-        Finding(here, "target " + s.MergeTo +
-                          ": first line is longer than 32767 characters: the run stops "
-                          "(status 2)");
+      } else if (target_line_length_ > Ekd::MaxLineLen) {
+        Finding(here, "target " + s.MergeTo + ": first line is longer than " +
+                          Number(Ekd::MaxLineLen) + " characters: the run stops (status 2)");
       }
       if (!first.empty() && !target_has_header_) {
         Finding(here, "target " + s.MergeTo + " has no \\EKD header line: date order assumed");
@@ -262,8 +255,8 @@ long long ConfigCheck::SampleStart(const std::string& where) {
   int valid = 0;
   long long line_number = 0;
   std::string line;
-  const std::size_t record_length =
-      static_cast<std::size_t>(std::max<int>(Ekd::MinLineLen, std::min<int>(s.NewLen, 32767)));
+  const std::size_t record_length = static_cast<std::size_t>(
+      std::max<int>(Ekd::MinLineLen, std::min<int>(s.NewLen, Ekd::MaxLineLen)));
   std::string record;
   try {
     while (sampled < SampleSize && start->ReadLine(line)) {

@@ -1,6 +1,6 @@
 #include "run/first_word.h"
 
-#include "core/text_fields.h"
+#include "run/command_line.h"
 
 std::string UsageError(std::string_view command_line, FileSystem& files) {
   const std::size_t begin = command_line.find_first_not_of(' ');
@@ -16,10 +16,8 @@ std::string UsageError(std::string_view command_line, FileSystem& files) {
   }
   if (known != nullptr && (known->takes_words || !more_words)) return {};
 
-  // The run driver takes the first word, upper-cased, as the configuration file's name.
-  std::string config_name(word);
-  UpperCase(config_name);
-  if (files.Exists(config_name)) return {};
+  // A file of that name is the configuration file, as the run driver finds it.
+  if (files.Exists(ReadCommandLine(std::string(command_line), files).ConfigName)) return {};
 
   const std::string option(word);
   if (known != nullptr) {

@@ -32,12 +32,15 @@ std::string NameOf(std::string_view record) {
 
 }  // namespace
 
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += static_cast<unsigned char>(c) < 32 ? '?' : c;
+  return quoted + '"';
+}
+
 std::string QuotedField(std::string_view field) {
   std::size_t end = field.find_last_not_of(' ');
-  field = end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1);
-  std::string quoted = "\"";
-  for (char c : field) quoted += static_cast<unsigned char>(c) < 32 ? '?' : c;
-  return quoted + '"';
+  return Quoted(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
 }
 
 const char* ReportClash(const RunSettings& settings, const std::string& config_name,

@@ -124,3 +124,5 @@ const char* ReportClash(const RunSettings& settings, const std::string& config_n
 // A name or other field for a report line: trailing blanks removed, control bytes shown as
 // "?", in double quotes.
 std::string QuotedField(std::string_view field);
+// `text` in double quotes, control bytes shown as "?".
+std::string Quoted(std::string_view text);

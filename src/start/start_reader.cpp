@@ -14,7 +14,6 @@ void StartReader::Begin(std::unique_ptr<LineReader> file) {
   file_ = std::move(file);
   exhausted_ = false;
   StartKey = state_.LowKey;
-  lines_read_ = 0;
 }
 
 void StartReader::Close() {
@@ -37,7 +36,7 @@ void StartReader::NextStartEntry() {
       StartLineNumber = pending_line_number_;
     } else {
       file_->ReadLine(StartLine);
-      StartLineNumber = ++lines_read_;
+      StartLineNumber = file_->LinesRead();
     }
     NoteSubDir();
     LineKind kind = KindOf(StartLine);
@@ -79,14 +78,12 @@ void StartReader::GatherExtAfterEntry() {
   // first other line is kept as the look-ahead line for the next call.
   StartLine.swap(StartPendingLine);
   file_->ReadLine(StartLine);
-  ++lines_read_;
   while (KindOf(StartLine) == LineKind::Extended) {
     StartExt.Append(StartLine);
     if (!file_->ReadLine(StartLine)) break;
-    ++lines_read_;
   }
   StartLine.swap(StartPendingLine);
-  pending_line_number_ = lines_read_;
+  pending_line_number_ = file_->LinesRead();
 }
 
 void StartReader::BuildKey() {

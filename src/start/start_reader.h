@@ -46,6 +46,5 @@ class StartReader {
   std::unique_ptr<LineReader> file_;
   bool exhausted_ = true;
   std::string date_text_;
-  long long lines_read_ = 0;
   long long pending_line_number_ = 0;
 };
