@@ -10,20 +10,14 @@
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
 #include "platform/string_file.h"
-#include "start/field_conversion.h"
 
 bool NoDizCommand(const RunSettings& settings, FileSystem& files) {
   return settings.StartUseDiz && !settings.BuiltInDiz && !files.Exists(DizImport::CommandFile);
 }
 
-DizImport::DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
-                     CommandRunner& commands, ArchiveReader& archives, StartReader& reader)
-    : settings_(settings),
-      state_(state),
-      files_(files),
-      commands_(commands),
-      archives_(archives),
-      reader_(reader) {}
+DizImport::DizImport(const RunSettings& settings, FileSystem& files, CommandRunner& commands,
+                     ArchiveReader& archives)
+    : settings_(settings), files_(files), commands_(commands), archives_(archives) {}
 
 DizImport::Found DizImport::FindArchive(std::string& path, bool* archive_name) const {
   std::size_t dot = path.find('.');
@@ -51,19 +45,22 @@ DizImport::Found DizImport::FindArchive(std::string& path, bool* archive_name) c
   return files_.Exists(path) ? type : Found::None;
 }
 
-DizOutcome DizImport::ImportDiz() {
-  std::string& line = reader_.StartLine;
-  const std::string name(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
-  std::string path = reader_.SubDir + name;
+DizResult DizImport::ImportDiz(std::string_view name_field, const std::string& sub_dir,
+                               std::string record, int LineLen) {
+  DizResult result;
+  const std::string name(name_field);
+  std::string path = sub_dir + name;
   bool archive_name = false;
   Found found = FindArchive(path, &archive_name);
-  if (found == Found::None && !reader_.SubDir.empty()) {
+  if (found == Found::None && !sub_dir.empty()) {
     path = name;
     found = FindArchive(path, &archive_name);
   }
   if (found == Found::None) {
-    return archive_name ? DizOutcome::ArchiveMissing : DizOutcome::NotAnArchive;
+    result.Outcome = archive_name ? DizOutcome::ArchiveMissing : DizOutcome::NotAnArchive;
+    return result;
   }
+  result.Outcome = DizOutcome::NoDiz;
   const std::string& located = path;
 
   std::unique_ptr<ReadableFile> diz;
@@ -75,23 +72,20 @@ DizOutcome DizImport::ImportDiz() {
         diz = std::make_unique<StringFile>(WithCrLfLineEnds(member));
         break;
       case MemberRead::Absent:
-        return DizOutcome::NoDiz;
+        return result;
       case MemberRead::Unreadable:
         // GETDIZ.BAT may be built on an archiver that reads what the library does not.
-        if (found != Found::Zip) return DizOutcome::NoDiz;
+        if (found != Found::Zip) return result;
         break;
     }
   }
   if (!diz) {
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
-    if (commands_.Run(CommandFile, located) != 0) return DizOutcome::NoDiz;
-    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return DizOutcome::NoDiz;
+    if (commands_.Run(CommandFile, located) != 0) return result;
+    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return result;
   }
 
-  ConvertOrCopy(line, settings_.ConvertFields, settings_, state_.OutLine, state_.EntryValid);
-  std::string text = WrapDizText(*diz, state_.OutLine, state_.LineLen, FoldMark, MaxExtLines);
-  if (text.empty()) return DizOutcome::NoDiz;
-  state_.DescFromDiz = true;
-  line = std::move(text);
-  return DizOutcome::Taken;
+  result.Lines = WrapDizText(*diz, std::move(record), LineLen, MaxExtLines);
+  if (!result.Lines.Empty()) result.Outcome = DizOutcome::Taken;
+  return result;
 }

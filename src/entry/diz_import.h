@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/run_settings.h"
-#include "core/run_state.h"
+#include "core/run_watcher.h"
+#include "entry/diz_wrap.h"
 #include "platform/archive_reader.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
-#include "start/start_reader.h"
 
 // True when descriptions are to come from FILE_ID.DIZ but nothing can take them out of the
 // archives: /STARTUSEDIZ is set, the built-in reader is not, and there is no GETDIZ.BAT in the
@@ -19,14 +20,21 @@ bool NoDizCommand(const RunSettings& settings, FileSystem& files);
 // user's GETDIZ.BAT is run with the archive's path and is to leave FILE_ID.DIZ in the current
 // folder, or (BuiltInDiz) the program reads the member out of the archive itself, with
 // GETDIZ.BAT as the fallback for ZIP files it cannot read. The text is word-wrapped into the
-// entry line from column 34 and into further lines from column 3, and handed on as a folded
-// StartLine.
+// entry's record from column 34 and into further records from column 3.
+struct DizResult {
+  DizOutcome Outcome = DizOutcome::NotAnArchive;
+  DizLines Lines;  // with Outcome Taken: the record with the text, and the further records
+};
+
 class DizImport {
  public:
-  DizImport(const RunSettings& settings, RunState& state, FileSystem& files,
-            CommandRunner& commands, ArchiveReader& archives, StartReader& reader);
+  DizImport(const RunSettings& settings, FileSystem& files, CommandRunner& commands,
+            ArchiveReader& archives);
 
-  DizOutcome ImportDiz();
+  // The description of the archive named by `name` (the entry's name field), looked up in
+  // `sub_dir` and then in the current folder, wrapped into `record` (LineLen characters).
+  DizResult ImportDiz(std::string_view name, const std::string& sub_dir, std::string record,
+                      int LineLen);
 
   static constexpr const char* CommandFile = "GETDIZ.BAT";
   static constexpr const char* DizFile = "FILE_ID.DIZ";
@@ -41,9 +49,7 @@ class DizImport {
   Found FindArchive(std::string& path, bool* archive_name) const;
 
   const RunSettings& settings_;
-  RunState& state_;
   FileSystem& files_;
   CommandRunner& commands_;
   ArchiveReader& archives_;
-  StartReader& reader_;
 };

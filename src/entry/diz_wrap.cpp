@@ -118,26 +118,22 @@ int DizWrapper::WrapLine(std::string& OutLine, int start_column) {
 
 }  // namespace
 
-std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
-                        std::string_view fold_mark, int max_further_lines) {
-  std::string DizText;
+DizLines WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
+                     int max_further_lines) {
+  DizLines lines;
   const int wrap_limit = LineLen - CategoryWidth;
-  if (wrap_limit < FirstLineColumn) return DizText;  // no record this short is ever made
+  if (wrap_limit < FirstLineColumn) return lines;  // no record this short is ever made
   FitTo(first_line, static_cast<std::size_t>(LineLen));
 
   DizWrapper wrapper(diz, wrap_limit);
-  if (wrapper.WrapLine(first_line, FirstLineColumn) > FirstLineColumn) {
-    DizText = std::move(first_line);
-  }
+  lines.FirstPlaced = wrapper.WrapLine(first_line, FirstLineColumn) > FirstLineColumn;
+  lines.First = std::move(first_line);
   std::string OutLine;
-  int further_lines = 0;
-  while (wrapper.TextLeft() && further_lines < max_further_lines) {
+  while (wrapper.TextLeft() && static_cast<int>(lines.Further.size()) < max_further_lines) {
     OutLine.assign(static_cast<std::size_t>(LineLen), ' ');
     if (wrapper.WrapLine(OutLine, FurtherLineColumn) > FurtherLineColumn) {
-      DizText += fold_mark;
-      DizText += OutLine;
-      ++further_lines;
+      lines.Further.push_back(OutLine);
     }
   }
-  return DizText;
+  return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -16,8 +17,14 @@
 // fit moves whole to the next line unless it is longer than a line, in which case it is cut.
 // The text ends at the end of the file, at a byte 26, or at a read failure.
 //
-// Returns the folded line: `first_line` when text was placed on it, then `fold_mark` and the
-// record for each further line that got text, at most `max_further_lines` of them (reading stops
-// there). Empty when the text placed nothing.
-std::string WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
-                        std::string_view fold_mark, int max_further_lines);
+// Returns the entry line fitted to LineLen with the text placed on it (FirstPlaced says
+// whether any was), and the further records that got text, at most `max_further_lines` of them
+// (reading stops there).
+struct DizLines {
+  bool FirstPlaced = false;
+  std::string First;
+  std::vector<std::string> Further;
+  bool Empty() const { return !FirstPlaced && Further.empty(); }
+};
+DizLines WrapDizText(ReadableFile& diz, std::string first_line, int LineLen,
+                     int max_further_lines);

@@ -75,9 +75,17 @@ struct WrapCase {
   std::size_t fail_after = NoFailure;
 };
 
+// The wrapped lines written out as one text: the entry line when text went onto it, then each
+// further record behind a fold mark, so that a case reads as the lines it expects.
+std::string Joined(const DizLines& lines) {
+  std::string text = lines.FirstPlaced ? lines.First : "";
+  for (const std::string& line : lines.Further) text += std::string(FoldMarkText) + line;
+  return text;
+}
+
 std::string Wrap(const WrapCase& c, std::size_t chunk) {
   FakeDizFile diz(c.diz, chunk, c.fail_after);
-  return WrapDizText(diz, c.first_line, c.line_len, FoldMarkText, 23);
+  return Joined(WrapDizText(diz, c.first_line, c.line_len, 23));
 }
 
 // Every case is read in single bytes, in odd small pieces and in large ones, so that the
@@ -172,7 +180,7 @@ TEST(WrapDizText, KeepsTwentyThreeFurtherLinesAndStopsReading) {
   for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
     SCOPED_TRACE(testing::Message() << "read in pieces of " << chunk);
     FakeDizFile file(diz, chunk, NoFailure);
-    EXPECT_EQ(WrapDizText(file, Entry(76), 76, FoldMarkText, 23), expected);
+    EXPECT_EQ(Joined(WrapDizText(file, Entry(76), 76, 23)), expected);
     // Reading stops with the last line kept: the megabytes behind the words are never read.
     EXPECT_LE(file.BytesRead(), text_size + chunk);
   }

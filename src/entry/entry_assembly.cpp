@@ -1,117 +1,118 @@
 #include "entry/entry_assembly.h"
 
-#include "console/signed_text.h"
 #include "core/text_fields.h"
-#include "entry/diz_import.h"
 #include "entry/extended_lines.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
-EntryAssembler::EntryAssembler(const RunSettings& settings, RunState& state, Console& console,
-                               DirWriter& writer, StartReader& reader, DizImport& diz)
-    : settings_(settings),
-      state_(state),
-      console_(console),
-      writer_(writer),
-      reader_(reader),
-      diz_(diz) {}
+const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
+                                                         const RunLayout& layout) {
+  const RunSettings& s = settings_;
+  AssembledEntry& entry = entry_;
+  entry.Fault = EntryFault::None;
+  entry.Diz.reset();
+  entry.Folded.clear();
+  entry.Ext.clear();
+  entry.ExtBefore = layout.ByDate;
+  entry.CategoryReplaced = false;
+  std::string& line = item.Line;
+  ExtLines& ext = item.Ext;
+  const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
 
-void EntryAssembler::Exclude(long long& count, EntryFault fault) {
-  reader_.StartExt.Clear();
-  state_.FoldedText.clear();
-  ++count;
-  if (state_.Watcher) state_.Watcher->StartLeftOut(fault);
-}
+  entry.Fault = NameFieldFault(FieldAt(line, s.StartNameAt, Ekd::NameLength));
+  if (entry.Fault != EntryFault::None) return entry;
 
-void EntryAssembler::EmitStartEntry() {
-  std::string& line = reader_.StartLine;
-  ExtLines& ext = reader_.StartExt;
-  std::string& out = state_.OutLine;
+  // A start line may carry its extended lines folded behind it.
+  UnfoldExtLines(line, ext, s.ExtendedBeforeName);
 
-  RunWatcher* watcher = state_.Watcher;
-  if (watcher) watcher->StartEntry(reader_.StartLineNumber, line, reader_.StartKey);
-  const EntryFault name_fault =
-      NameFieldFault(FieldAt(line, settings_.StartNameAt, Ekd::NameLength));
-  if (name_fault != EntryFault::None) {
-    Exclude(state_.BadNameCount, name_fault);
-    return;
+  bool valid = true;
+  bool desc_from_diz = false;
+  if (s.StartUseDiz) {
+    std::string record(line_len, ' ');
+    ConvertOrCopy(line, s.ConvertFields, s, record, valid);
+    DizResult diz = diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+                                   std::move(record), layout.LineLen);
+    entry.Diz = diz.Outcome;
+    if (diz.Outcome == DizOutcome::Taken) {
+      // The record made for the text is the entry's line from here on; further lines of text
+      // take the place of the entry's own extended lines.
+      desc_from_diz = true;
+      line = std::move(diz.Lines.First);
+      if (!diz.Lines.Further.empty()) {
+        ext.Clear();
+        const int count = static_cast<int>(diz.Lines.Further.size());
+        for (int k = 0; k < count; ++k) {
+          // With extended lines before the name the list holds the farthest text first.
+          ext.Append(diz.Lines.Further[static_cast<std::size_t>(
+              s.ExtendedBeforeName ? count - 1 - k : k)]);
+        }
+      }
+    }
   }
-  state_.DescFromDiz = false;
-  if (settings_.StartUseDiz) {
-    const DizOutcome diz = diz_.ImportDiz();
-    if (watcher) watcher->DizImported(diz);
-  }
-  UnfoldExtLines(line, ext, settings_.ExtendedBeforeName);
-  if (!ext.Empty() && settings_.CombineExtended) {
-    FoldExtLines(ext, state_.FoldedText, settings_.ExtendedBeforeName);
+  if (!ext.Empty() && s.CombineExtended) {
+    FoldExtLines(ext, entry.Folded, s.ExtendedBeforeName);
   }
 
-  if (settings_.StartIsEkd) {
+  if (s.StartIsEkd) {
     category_.TakeFrom(line);
   } else {
     category_.Set(UnclassifiedCode);
   }
 
-  // A line built from FILE_ID.DIZ was converted or copied already; it is copied as it is.
-  ConvertOrCopy(line, settings_.ConvertFields && !state_.DescFromDiz, settings_, out,
-                state_.EntryValid);
+  // A line built from FILE_ID.DIZ was converted or copied already, and judged then.
+  entry.Line.assign(line_len, ' ');
+  if (desc_from_diz) {
+    ConvertOrCopy(line, false, s, entry.Line, valid);
+  } else {
+    ConvertOrCopy(line, s.ConvertFields, s, entry.Line, valid);
+  }
+  if (!valid) {
+    entry.Fault = EntryFault::Invalid;
+    entry.Folded.clear();
+    return entry;
+  }
+  if (!ext.Empty()) AddExtRecords(ext, layout);
+  WriteField(entry.Line, layout.CatPos, category_.Text());
+  if (layout.AddDateOn) {
+    WriteField(entry.Line, Ekd::DateColumn,
+               std::string_view(s.AddDate).substr(0, Ekd::DateLength));
+  }
+  if (layout.AddDescOn && !desc_from_diz) WriteField(entry.Line, Ekd::DescColumn, s.AddDesc);
+  FinishStartLine(layout);
+  return entry;
+}
 
-  if (!state_.EntryValid) {
-    Exclude(state_.BadSizeCount, EntryFault::Invalid);
+void EntryAssembler::FinishStartLine(const RunLayout& layout) {
+  std::string& out = entry_.Line;
+  if (layout.AddCatOn) {
+    WriteField(out, layout.CatPos,
+               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
     return;
   }
-  if (settings_.TargetSortedByDate && !ext.Empty()) {
-    entry_line_.swap(out);
-    WriteStartExt();
-    out.swap(entry_line_);
+  // The code framed by commas, as the cells of the list hold it.
+  const char* code = out.data() + out.size() - Ekd::CategoryLength;
+  const char cell[] = {',', code[0], code[1], code[2], ','};
+  std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
+  if (found != std::string::npos) {
+    WriteField(out, layout.CatPos,
+               std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
+    entry_.CategoryReplaced = true;
   }
-  WriteField(out, state_.CatPos, category_.Text());
-  FinishStartLine();
-  if (watcher) watcher->StartWritten(out);
-  if (!settings_.TargetSortedByDate && !ext.Empty()) WriteStartExt();
-  state_.FoldedText.clear();
 }
 
-void EntryAssembler::FinishStartLine() {
-  std::string& out = state_.OutLine;
-  if (state_.AddDateOn) {
-    WriteField(out, Ekd::DateColumn,
-               std::string_view(settings_.AddDate).substr(0, Ekd::DateLength));
-  }
-  if (state_.AddDescOn && !state_.DescFromDiz) WriteField(out, Ekd::DescColumn, settings_.AddDesc);
-  if (state_.AddCatOn) {
-    WriteField(out, state_.CatPos,
-               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
-  } else {
-    // The code framed by commas, as the cells of the list hold it.
-    const char* code = out.data() + out.size() - Ekd::CategoryLength;
-    const char cell[] = {',', code[0], code[1], code[2], ','};
-    std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
-    if (found != std::string::npos) {
-      WriteField(out, state_.CatPos,
-                 std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
-      ++state_.CatReplaceCount;
-      console_.Show(state_.ReplaceCountPos, SignedText(state_.CatReplaceCount).View());
-    }
-  }
-  writer_.WriteDirLine();
-}
-
-void EntryAssembler::WriteStartExt() {
-  ExtLines& ext = reader_.StartExt;
-  std::string& out = state_.OutLine;
-  const std::size_t line_len = static_cast<std::size_t>(state_.LineLen);
-  ExtWriteOrder order =
-      MakeExtWriteOrder(settings_.TargetSortedByDate, settings_.ExtendedBeforeName, ext.Count());
+void EntryAssembler::AddExtRecords(ExtLines& ext, const RunLayout& layout) {
+  const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
+  const ExtWriteOrder order =
+      MakeExtWriteOrder(layout.ByDate, settings_.ExtendedBeforeName, ext.Count());
   for (int k = order.First;; k += order.Step) {
     std::string& text = ext[k];
     if (settings_.StartIsEkd) {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }
-    AssignFitted(out, text, line_len);
-    WriteField(out, state_.CatPos, NonEntryMark);
-    writer_.WriteDirLine();
+    std::string& record = entry_.Ext.emplace_back();
+    AssignFitted(record, text, line_len);
+    WriteField(record, layout.CatPos, NonEntryMark);
     if (k == order.Last) break;
   }
   ext.Clear();

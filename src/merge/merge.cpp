@@ -1,24 +1,46 @@
 #include "merge/merge.h"
 
-void Merge::FirstReads() {
-  start_.NextEntry();
-  if (!target_.Exhausted()) target_.NextEntry();
-}
-
-void MergeInput::EmitWhileBefore(const MergeKey* limit, bool ties_too) {
-  while (!Exhausted() && ComesBefore(Key(), limit, ties_too)) {
-    EmitEntry();
-    NextEntry();
+Merge::Step Merge::Next() {
+  if (start_state_ == Input::NeedsRead) {
+    if (!start_.Next(start_item_)) {
+      start_state_ = Input::Exhausted;
+    } else if (start_item_.kind == StartItem::Kind::Comment) {
+      return Step::StartComment;
+    } else {
+      start_state_ = Input::Holds;
+      return Step::StartRead;
+    }
   }
-}
-
-void Merge::MergeInputs() {
-  // The keys are the inputs' own, so they are read in place after every step. An exhausted
-  // input sorts after every key; on equal keys the start entries go first.
-  const MergeKey& start_key = start_.Key();
-  const MergeKey& target_key = target_.Key();
-  while (!target_.Exhausted() || !start_.Exhausted()) {
-    target_.EmitWhileBefore(start_.Exhausted() ? nullptr : &start_key, false);
-    start_.EmitWhileBefore(target_.Exhausted() ? nullptr : &target_key, true);
+  if (target_state_ == Input::NeedsRead) {
+    if (target_ == nullptr || !target_->NextTargetEntry(target_item_)) {
+      target_state_ = Input::Exhausted;
+    } else if (target_item_.kind == TargetItem::Kind::Comment) {
+      return Step::TargetComment;
+    } else if (target_item_.kind == TargetItem::Kind::Trailing) {
+      target_state_ = Input::Exhausted;
+      trailing_ = true;
+    } else {
+      target_state_ = Input::Holds;
+      return Step::TargetRead;
+    }
   }
+  if (!first_reads_done_) {
+    first_reads_done_ = true;
+    return Step::FirstReadsDone;
+  }
+  const bool start_holds = start_state_ == Input::Holds;
+  const bool target_holds = target_state_ == Input::Holds;
+  if (target_holds && (!start_holds || target_item_.Key < start_item_.Key)) {
+    target_state_ = Input::NeedsRead;
+    return Step::TargetEntry;
+  }
+  if (start_holds) {
+    start_state_ = Input::NeedsRead;
+    return Step::StartEntry;
+  }
+  if (trailing_) {
+    trailing_ = false;
+    return Step::TargetTrailing;
+  }
+  return Step::End;
 }

@@ -1,46 +1,44 @@
 #pragma once
 
-// Folder merge/: the target directory reader, the merge of the start and target entries by
-// key, and the single writer of the new directory. Builds on core/.
+#include "merge/target_reader.h"
+#include "start/start_item.h"
 
-#include "core/merge_key.h"
-
-// One input of the merge: a reader that holds its current entry and the way that entry is
-// written. An exhausted input sorts after every key, so an entry whose key is all bytes 255
-// is still an ordinary entry.
-class MergeInput {
- public:
-  virtual ~MergeInput() = default;
-  virtual void NextEntry() = 0;
-  virtual void EmitEntry() = 0;
-  virtual bool Exhausted() const = 0;
-  // The key of the current entry: one the input keeps for good and updates in place.
-  virtual const MergeKey& Key() const = 0;
-  // Writes the current entry and reads the next as long as the input lasts and the key comes
-  // before `limit` (or equals it, with `ties_too`); a null `limit` means to the end. An input
-  // may run this loop itself, without a virtual call per entry.
-  virtual void EmitWhileBefore(const MergeKey* limit, bool ties_too);
-};
-
-// True when `key` comes before `limit` (a null limit comes after every key), or equals it and
-// `ties_too` is set.
-inline bool ComesBefore(const MergeKey& key, const MergeKey* limit, bool ties_too) {
-  return limit == nullptr || key < *limit || (ties_too && key == *limit);
-}
-
-// Merges the start entries into the target entries in ascending key order; on equal keys the
-// start entries go first. The inputs are neither sorted nor checked: an entry out of order is
-// written when it reaches the head of its input.
+// The two-input merge of a run: it reads the start source and the target and says, step by
+// step, what goes to the new directory next. Comment lines go the moment their input reaches
+// them, so they stay behind the entry that preceded them in their own input. Entries go in
+// ascending key order; on equal keys the start entry first. The inputs are neither sorted nor
+// checked: an entry out of order goes when it reaches the head of its input. An exhausted
+// input comes after every key, so an entry whose key is all bytes 255 is an ordinary entry.
 class Merge {
  public:
-  Merge(MergeInput& start, MergeInput& target) : start_(start), target_(target) {}
+  enum class Step {
+    StartComment,    // Start() holds a comment line
+    TargetComment,   // Target() holds a comment line (with extended lines gathered before it)
+    StartRead,       // Start() holds the entry just read (it goes later, as StartEntry)
+    TargetRead,      // Target() holds the entry just read (it goes later, as TargetEntry)
+    FirstReadsDone,  // both inputs hold their first entry: the place of the header line
+    StartEntry,      // Start()'s entry goes now
+    TargetEntry,     // Target()'s entry goes now
+    TargetTrailing,  // Target() holds extended lines that no entry followed: they go last
+    End,
+  };
 
-  // The first entry of each input; the comment lines in front of them are written on the way.
-  void FirstReads();
-  // Writes both inputs to their ends.
-  void MergeInputs();
+  // Without a target, `target` is null.
+  Merge(StartSource& start, TargetReader* target) : start_(start), target_(target) {}
+
+  Step Next();
+  StartItem& Start() { return start_item_; }
+  TargetItem& Target() { return target_item_; }
 
  private:
-  MergeInput& start_;
-  MergeInput& target_;
+  enum class Input { NeedsRead, Holds, Exhausted };
+
+  StartSource& start_;
+  TargetReader* target_;
+  StartItem start_item_;
+  TargetItem target_item_;
+  Input start_state_ = Input::NeedsRead;
+  Input target_state_ = Input::NeedsRead;
+  bool first_reads_done_ = false;
+  bool trailing_ = false;  // the target's last item is its trailing extended lines
 };

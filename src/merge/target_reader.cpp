@@ -1,137 +1,103 @@
 #include "merge/target_reader.h"
 
-#include "core/text_fields.h"
 #include "platform/file_failure.h"
 
-TargetReader::TargetReader(RunSettings& settings, RunState& state, Console& console,
-                           FileSystem& files, DirWriter& writer)
-    : settings_(settings), state_(state), console_(console), files_(files), writer_(writer) {}
-
-FileStamp TargetReader::Open() {
+FileStamp TargetReader::Open(FileSystem& files, const std::string& name) {
   std::unique_ptr<ReadableFile> file;
-  if (int error = files_.OpenForReading(settings_.MergeTo, &file)) {
-    throw FileFailure{error, "Unable to open MergeTo file ", settings_.MergeTo};
+  if (int error = files.OpenForReading(name, &file)) {
+    throw FileFailure{error, "Unable to open MergeTo file ", name};
   }
   const FileStamp stamp = file->Stamp();
-  file_ = std::make_unique<LineReader>(std::move(file), "Unable to read MergeTo file ",
-                                       settings_.MergeTo);
+  file_ = std::make_unique<LineReader>(std::move(file), "Unable to read MergeTo file ", name);
   return stamp;
 }
 
-void TargetReader::OpenTarget() {
-  TargetFirstLine.clear();
-  TargetHeader.clear();
-  TargetPendingLine.clear();
-  TargetExt.Clear();
-  exhausted_ = true;
-  TargetKey = state_.HighKey;
-  TargetStamp = {};
-  if (settings_.MergeTo.empty()) return;
+TargetHead TargetReader::OpenTarget(FileSystem& files, const std::string& name) {
+  TargetHead head;
+  pending_line_.clear();
+  ext_.Clear();
   Close();
-  TargetStamp = Open();
+  if (name.empty()) return head;
+  head.Opened = true;
+  head.Stamp = Open(files, name);
   if (!file_->AtEnd()) {
-    file_->ReadLine(TargetFirstLine);
-    if (TargetFirstLine.starts_with(Ekd::HeaderMark)) TargetHeader = TargetFirstLine;
-    exhausted_ = false;
-    TargetKey = state_.LowKey;
+    file_->ReadLine(head.FirstLine);
+    if (head.FirstLine.starts_with(Ekd::HeaderMark)) head.Header = head.FirstLine;
   }
-  settings_.TargetSortedByDate = TargetHeader.find(Ekd::NameOrderMark) == std::string::npos;
+  head.ByDate = head.Header.find(Ekd::NameOrderMark) == std::string::npos;
   // Read from the top again, so that a header line is copied like any comment line.
   Close();
-  Open();
+  Open(files, name);
+  return head;
 }
 
-void TargetReader::NextTargetEntry() {
+void TargetReader::Begin(bool by_date, int key_len) {
+  by_date_ = by_date;
+  key_len_ = static_cast<std::size_t>(key_len);
+}
+
+bool TargetReader::NextTargetEntry(TargetItem& item) {
+  if (!file_) return false;
   for (;;) {
-    if (!TargetPendingLine.empty()) {
-      TargetEntryLine.swap(TargetPendingLine);
-      TargetPendingLine.clear();
-      TargetLine = TargetEntryLine;
-      TargetLineNumber = pending_line_number_;
-    } else if (ReadLine(TargetLine)) {
-      TargetLineNumber = file_->LinesRead();
+    if (!pending_line_.empty()) {
+      entry_line_.swap(pending_line_);
+      pending_line_.clear();
+      item.Line = entry_line_;
+      item.LineNumber = pending_line_number_;
+    } else if (ReadLine(item.Line)) {
+      item.LineNumber = file_->LinesRead();
     } else {
-      TargetLine = {};
-      TargetKey = state_.HighKey;
-      exhausted_ = true;
       Close();
-      return;
+      if (ext_.Empty()) return false;
+      // Extended lines that no entry line followed at the end: written after everything.
+      item.kind = TargetItem::Kind::Trailing;
+      item.Line = {};
+      std::swap(item.Ext, ext_);
+      ext_.Clear();
+      return true;
     }
-    switch (KindOf(TargetLine)) {
+    switch (KindOf(item.Line)) {
       case LineKind::Extended:
-        TargetExt.Append(TargetLine);
+        ext_.Append(item.Line);
         continue;
       case LineKind::Comment:
-        EmitTargetEntry();
-        continue;
+        item.kind = TargetItem::Kind::Comment;
+        std::swap(item.Ext, ext_);
+        ext_.Clear();
+        return true;
       case LineKind::Empty:
         continue;
       case LineKind::Entry:
         break;
     }
-    if (!settings_.TargetSortedByDate) {
+    item.kind = TargetItem::Kind::Entry;
+    std::swap(item.Ext, ext_);
+    ext_.Clear();
+    if (!by_date_) {
       // The extended lines after the entry belong to it: the entry line is kept while they
-      // are read, up to the next other line, which waits in TargetPendingLine.
-      if (TargetLine.data() != TargetEntryLine.data()) {
-        TargetEntryLine.assign(TargetLine);
-        TargetLine = TargetEntryLine;
+      // are read, up to the next other line, which waits for the next call.
+      if (item.Line.data() != entry_line_.data()) {
+        entry_line_.assign(item.Line);
+        item.Line = entry_line_;
       }
       std::string_view line;
       if (ReadLine(line)) {
         while (KindOf(line) == LineKind::Extended) {
-          TargetExt.Append(line);
+          item.Ext.Append(line);
           if (!ReadLine(line)) break;
         }
-        TargetPendingLine.assign(line);
+        pending_line_.assign(line);
         pending_line_number_ = file_->LinesRead();
       }
     }
-    if (settings_.TargetSortedByDate) {
-      TargetDateKey(TargetLine, TargetKey);
+    if (by_date_) {
+      TargetDateKey(item.Line, item.Key);
     } else {
-      TargetNameKey(TargetLine, TargetKey);
+      TargetNameKey(item.Line, item.Key);
     }
-    TargetKey.FitTo(static_cast<std::size_t>(state_.KeyLen));
-    console_.Show(state_.TargetKeyPos, TargetKey.View());
-    return;
+    item.Key.FitTo(key_len_);
+    return true;
   }
-}
-
-void TargetReader::WriteTargetLine(std::string_view line) {
-  if (line.size() == static_cast<std::size_t>(state_.LineLen)) {
-    // The category code is in its place already: the line goes out as it is.
-    writer_.WriteRecord(line);
-    return;
-  }
-  fitted_.assign(line);
-  category_.TakeFrom(fitted_);
-  std::string& out = state_.OutLine;
-  AssignFitted(out, fitted_, static_cast<std::size_t>(state_.LineLen));
-  WriteField(out, state_.CatPos, category_.Text());
-  writer_.WriteDirLine();
-}
-
-void TargetReader::EmitTargetEntry() {
-  // Heard as it is written, after the start entries that the merge puts before it.
-  if (state_.Watcher && KindOf(TargetLine) == LineKind::Entry) {
-    state_.Watcher->TargetEntry(TargetLineNumber, TargetLine, TargetKey);
-  }
-  if (settings_.TargetSortedByDate) EmitTargetExt();
-  WriteTargetLine(TargetLine);
-  if (!settings_.TargetSortedByDate) EmitTargetExt();
-}
-
-void TargetReader::EmitWhileBefore(const MergeKey* limit, bool ties_too) {
-  // The merge's loop over the target, which holds nearly every entry, with direct calls.
-  while (!exhausted_ && ComesBefore(TargetKey, limit, ties_too)) {
-    EmitTargetEntry();
-    NextTargetEntry();
-  }
-}
-
-void TargetReader::EmitTargetExt() {
-  for (int k = 1; k <= TargetExt.Count(); ++k) WriteTargetLine(TargetExt[k]);
-  TargetExt.Clear();
 }
 
 void TargetReader::Close() {

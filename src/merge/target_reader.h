@@ -1,72 +1,62 @@
 #pragma once
 
+// Folder merge/: the target directory reader and the two-input merge of start and target
+// entries by key. Builds on start/ and core/; nothing here writes.
+
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "core/ekd_layout.h"
-#include "core/run_settings.h"
-#include "core/run_state.h"
-#include "merge/dir_writer.h"
-#include "merge/merge.h"
+#include "core/merge_key.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 
-// Reads the target (MERGETO) directory entry by entry and copies its lines into the new
-// directory, each fitted to LineLen with its category code moved into the last three columns.
-// Comment lines are copied the moment they are met; extended lines stand before their entry in
-// date order and after it in name order.
-class TargetReader : public MergeInput {
- public:
-  TargetReader(RunSettings& settings, RunState& state, Console& console, FileSystem& files,
-               DirWriter& writer);
+// What the target's first line says, read when the target is opened.
+struct TargetHead {
+  bool Opened = false;    // a target is named and was opened
+  std::string FirstLine;  // empty for an empty target
+  std::string Header;     // the first line when it is a header line ("\EKD..."), else empty
+  bool ByDate = true;     // the header does not ask for name order
+  FileStamp Stamp;        // the target file as the run opened it
+};
 
-  // Opens MergeTo (when set), reads its first line and sets the run's order from it; the file
-  // is left positioned at its first line. With no target, or an empty one, it is exhausted.
-  void OpenTarget();
-  void NextTargetEntry();
-  // Writes TargetLine with the gathered extended lines (before it in date order, after it in
-  // name order).
-  void EmitTargetEntry();
-  // Writes the gathered extended lines and empties them. Called once more after the merge for
-  // the lines that no entry followed at the end of the target, so that none is lost.
-  void EmitTargetExt();
+// One item of the target: a comment line, an entry line, or (last) the extended lines that no
+// entry line followed. `Ext` holds the extended lines that go with the item: for an entry its
+// own (before it in date order, after it in name order); for a comment those gathered since the
+// last entry, which are written next to it as they would be next to an entry.
+struct TargetItem {
+  enum class Kind { Comment, Entry, Trailing };
+  Kind kind = Kind::Entry;
+  // The line; it views the reader's buffer or a copy of the reader's, valid until the next read.
+  std::string_view Line;
+  ExtLines Ext;
+  MergeKey Key;
+  long long LineNumber = 0;
+};
+
+// Reads the target (MERGETO) directory entry by entry. Extended lines stand before their
+// entry in date order and after it in name order.
+class TargetReader {
+ public:
+  // Opens `name` and reads its first line; the file is then read again from the top, so that a
+  // header line comes back like any comment line. Throws FileFailure when it cannot be opened.
+  TargetHead OpenTarget(FileSystem& files, const std::string& name);
+  // The order and key length of the run, once it has decided them.
+  void Begin(bool by_date, int key_len);
+  // The next item; false at the end of the target (or without one).
+  bool NextTargetEntry(TargetItem& item);
   void Close();
 
-  void NextEntry() override { NextTargetEntry(); }
-  void EmitEntry() override { EmitTargetEntry(); }
-  bool Exhausted() const override { return exhausted_; }
-  void EmitWhileBefore(const MergeKey* limit, bool ties_too) override;
-  const MergeKey& Key() const override { return TargetKey; }
-
-  std::string TargetFirstLine;
-  std::string TargetHeader;
-  // The target file as it was when the run opened it (unknown without a target).
-  FileStamp TargetStamp;
-  // The current line. It views the reader's buffer (valid until the target is read again) or
-  // TargetEntryLine, where an entry line is kept while the lines after it are read.
-  std::string_view TargetLine;
-  std::string TargetEntryLine;
-  std::string TargetPendingLine;
-  ExtLines TargetExt;
-  MergeKey TargetKey;
-  long long TargetLineNumber = 0;  // of TargetLine in the target
-
  private:
-  // Opens MergeTo for reading from its first line; returns its stamp.
-  FileStamp Open();
+  FileStamp Open(FileSystem& files, const std::string& name);
   bool ReadLine(std::string_view& line) { return file_->NextLine(line); }
-  void WriteTargetLine(std::string_view line);
 
-  RunSettings& settings_;
-  RunState& state_;
-  Console& console_;
-  FileSystem& files_;
-  DirWriter& writer_;
   std::unique_ptr<LineReader> file_;
-  bool exhausted_ = true;
-  CategoryCode category_;
-  std::string fitted_;  // a line of another length than LineLen, while it is fitted
+  bool by_date_ = true;
+  std::size_t key_len_ = 6;
+  std::string entry_line_;    // an entry line kept while the lines after it are read
+  std::string pending_line_;  // the line read after them, for the next call
   long long pending_line_number_ = 0;
+  ExtLines ext_;  // extended lines met since the last entry
 };

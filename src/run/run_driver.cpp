@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/signed_text.h"
 #include "core/text_fields.h"
 #include "platform/error_numbers.h"
 #include "platform/file_failure.h"
@@ -9,6 +10,7 @@
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/command_line.h"
+#include "start/start_reader.h"
 
 namespace {
 
@@ -23,19 +25,14 @@ RunDriver::RunDriver(Platform platform)
     : platform_(platform),
       console_(platform.console),
       config_(settings_, platform.console, platform.clock),
-      writer_(state_, platform.console),
-      start_(settings_, state_, platform.console, writer_),
-      target_(settings_, state_, platform.console, platform.files, writer_),
-      diz_(settings_, state_, platform.files, platform.commands, platform.archives, start_),
-      assembler_(settings_, state_, platform.console, writer_, start_, diz_),
-      start_side_(start_, assembler_),
-      merge_(start_side_, target_),
-      report_(settings_, state_, platform.files, platform.clock) {}
+      diz_(settings_, platform.files, platform.commands, platform.archives),
+      assembler_(settings_, diz_),
+      report_(settings_, layout_, platform.files, platform.clock) {}
 
 int RunDriver::FinishReport(const std::string& ending) {
   const int error = report_.Finish(ending);
   report_.Close();
-  state_.Watcher = nullptr;
+  watcher_ = nullptr;
   return error;
 }
 
@@ -61,7 +58,7 @@ int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status)
 
 void RunDriver::AbandonRun() {
   CloseRunFiles();
-  writer_.Discard();
+  new_dir_.Discard();
   folder_lock_.reset();
 }
 
@@ -118,10 +115,7 @@ int RunDriver::PerformRun() {
     return ExitStatus::Aborted;
   }
   FixScreenPositions();
-  merge_.FirstReads();
-  WriteHeaderLine();
-  merge_.MergeInputs();
-  target_.EmitTargetExt();  // extended lines that no target entry followed
+  MergeAndWrite();
   const int status = EndRun();
   report_.Close();
   return status;
@@ -129,21 +123,18 @@ int RunDriver::PerformRun() {
 
 int RunDriver::PrepareRun() {
   RunSettings& s = settings_;
-  state_.EntryValid = true;
   config_.ReadRunOptions();
-  state_.LineLen = 0;
+  layout_.LineLen = 0;
   report_.Begin(config_name_, config_.RunNumber);
-  state_.Watcher = report_.Active() ? &report_ : nullptr;
-  if (s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen) {
+  watcher_ = report_.Active() ? &report_ : nullptr;
+  if (ChooseLineLen(s.NewLen, 0).Problem == LineLenProblem::NewLenTooShort) {
     return AbortReport(
         {"/NewLen= in config must set at least 76 chars, not" + SignedForm(s.NewLen)},
         ExitStatus::RecordLength);
   }
   if (!s.Title.empty()) console_.PrintLine(s.Title);
-
-  state_.KeyLen = s.TargetSortedByDate ? Ekd::DateKeyLen : Ekd::NameKeyLen;
-  state_.HighKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\xff');
-  state_.LowKey = MergeKey::Filled(static_cast<std::size_t>(state_.KeyLen), '\0');
+  // The key length follows the order known before the target's header is read.
+  const bool key_by_date = s.TargetSortedByDate;
 
   // Runs writing into the same folder take turns, from before their inputs are read until
   // their new directory is in place: a run merging into a master that another run is about to
@@ -163,11 +154,13 @@ int RunDriver::PrepareRun() {
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
   }
-  start_.Begin(std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
-                                            s.StartDir));
-  target_.OpenTarget();
-  report_.TargetOpened(target_.TargetHeader);
-  replaces_target_ = platform_.files.Stamp(s.NewDir).SameFile(target_.TargetStamp);
+  start_file_ = std::make_unique<LineReader>(std::move(start_file),
+                                             "Unable to read StartDir file ", s.StartDir);
+  head_ = target_.OpenTarget(platform_.files, s.MergeTo);
+  // A target decides the order: its header line asks for name order, or it is in date order.
+  if (head_.Opened) s.TargetSortedByDate = head_.ByDate;
+  report_.TargetOpened(head_.Header);
+  replaces_target_ = platform_.files.Stamp(s.NewDir).SameFile(head_.Stamp);
 
   std::unique_ptr<WritableFile> new_file;
   if (int error = platform_.files.CreateReplacing(s.NewDir, &new_file)) {
@@ -177,43 +170,40 @@ int RunDriver::PrepareRun() {
     }
     throw FileFailure{error, "Unable to create NewDir file ", s.NewDir};
   }
-  writer_.Begin(std::make_unique<LineWriter>(std::move(new_file), "Unable to write to NewDir file ",
-                                             s.NewDir));
+  new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
+                                              "Unable to write to NewDir file ", s.NewDir));
 
-  // Record lengths are 16-bit numbers; a longer first line is no record (a file whose line
-  // ends were lost, read as one line, would otherwise make every line of the new one as long).
-  const auto first_length =
-      static_cast<long long>(std::min<std::size_t>(target_.TargetFirstLine.size(), 1 << 30));
-  if (first_length > Ekd::MaxLineLen) {
-    return AbortReport(
-        {"Target file " + s.MergeTo + " NOT an EKD file",
-         "First line must be at most 32767 chars long, not" + SignedForm(first_length)},
-        ExitStatus::RecordLength);
-  }
-  state_.LineLen = static_cast<int>(first_length);
-  if (state_.LineLen >= 1 && state_.LineLen < Ekd::MinLineLen) {
-    return AbortReport(
-        {"Target file " + s.MergeTo + " NOT an EKD file",
-         "First line must be at least 76 chars long, not" + SignedForm(state_.LineLen)},
-        ExitStatus::RecordLength);
-  }
-  if (s.NewLen >= Ekd::MinLineLen) state_.LineLen = s.NewLen;
-  if (state_.LineLen == 0) {
-    if (!s.MergeTo.empty()) {
+  const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
+  switch (length.Problem) {
+    case LineLenProblem::FirstLineTooLong:
       return AbortReport(
-          {"Target file " + s.MergeTo + " is empty: set /NEWLEN= to start a new directory"},
+          {"Target file " + s.MergeTo + " NOT an EKD file",
+           "First line must be at most 32767 chars long, not" +
+               SignedForm(static_cast<long long>(head_.FirstLine.size()))},
           ExitStatus::RecordLength);
-    }
-    return AbortReport({"No target and no /NEWLEN= : record length unknown"},
-                       ExitStatus::RecordLength);
+    case LineLenProblem::FirstLineTooShort:
+      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                          "First line must be at least 76 chars long, not" +
+                              SignedForm(length.LineLen)},
+                         ExitStatus::RecordLength);
+    case LineLenProblem::Unknown:
+      if (!s.MergeTo.empty()) {
+        return AbortReport(
+            {"Target file " + s.MergeTo + " is empty: set /NEWLEN= to start a new directory"},
+            ExitStatus::RecordLength);
+      }
+      return AbortReport({"No target and no /NEWLEN= : record length unknown"},
+                         ExitStatus::RecordLength);
+    case LineLenProblem::NewLenTooShort:
+    case LineLenProblem::None:
+      break;
   }
-
-  state_.AddCatOn = !s.AddCat.empty();
-  state_.AddDateOn = !s.AddDate.empty();
-  state_.AddDescOn = !s.AddDesc.empty();
-  state_.OutLine.assign(static_cast<std::size_t>(state_.LineLen), ' ');
-  state_.CatPos = state_.LineLen - 2;
+  layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   ConvertWhenColumnsMoved(s);
+  target_.Begin(layout_.ByDate, layout_.KeyLen);
+  start_ = std::make_unique<StartReader>(
+      std::move(start_file_), s.NoExtended, s.ExtendedBeforeName,
+      StartKeyRule{layout_.ByDate, layout_.KeyLen, s.StartNameAt, s.StartDateAt, s.AddDate});
   return ExitStatus::Normal;
 }
 
@@ -238,9 +228,9 @@ void RunDriver::ShowSummary() {
   row("Use DIZ for desc ", YesNo(s.StartUseDiz));
   // Shown only when on, so that a configuration without it shows what it always showed.
   if (s.BuiltInDiz) row("Built-in DIZ.... ", "Yes");
-  row("Adding cat code. ", state_.AddCatOn ? s.AddCat : "<none>");
-  row("Adding date .... ", state_.AddDateOn ? s.AddDate : "<none>");
-  row("Adding desc .... ", state_.AddDescOn ? s.AddDesc : "<none>");
+  row("Adding cat code. ", layout_.AddCatOn ? s.AddCat : "<none>");
+  row("Adding date .... ", layout_.AddDateOn ? s.AddDate : "<none>");
+  row("Adding desc .... ", layout_.AddDescOn ? s.AddDesc : "<none>");
   row("Sub cat codes... ", YesNo(s.NewCatList.size() > 1));
   row("Files sorted by. ", s.TargetSortedByDate ? "Date" : "Name");
   row("Combine Extended ", YesNo(s.CombineExtended));
@@ -248,7 +238,7 @@ void RunDriver::ShowSummary() {
   path_row("Starting dir.... ", s.StartDir + "  ");
   path_row("Merging into.... ", s.MergeTo.empty() ? "<none>" : s.MergeTo + "  ");
   path_row("New dir......... ", s.NewDir + "  ");
-  row("Length new dir..", SignedForm(state_.LineLen));
+  row("Length new dir..", SignedForm(layout_.LineLen));
   row("Header.......... ", s.Header.empty() ? "<none>" : s.Header);
   console_.PrintLine();
 }
@@ -269,17 +259,94 @@ bool RunDriver::Confirmed() {
 
 void RunDriver::FixScreenPositions() {
   const int row = console_.CursorRow();
-  state_.WrittenNamePos = console_.PlaceFor(row - 4, value_column_);
-  state_.TargetKeyPos = console_.PlaceFor(row - 5, value_column_);
-  state_.StartKeyPos = console_.PlaceFor(row - 6, value_column_);
-  state_.ReplaceCountPos = console_.PlaceFor(row - 7, value_column_ - 1);
+  written_name_pos_ = console_.PlaceFor(row - 4, value_column_);
+  target_key_pos_ = console_.PlaceFor(row - 5, value_column_);
+  start_key_pos_ = console_.PlaceFor(row - 6, value_column_);
+  replace_count_pos_ = console_.PlaceFor(row - 7, value_column_ - 1);
+}
+
+void RunDriver::MergeAndWrite() {
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr);
+  for (;;) {
+    switch (merge.Next()) {
+      case Merge::Step::StartComment:
+        AssignFitted(fitted_, merge.Start().Line, static_cast<std::size_t>(layout_.LineLen));
+        WriteLine(fitted_);
+        break;
+      case Merge::Step::StartRead:
+        console_.Show(start_key_pos_, merge.Start().Key.View());
+        break;
+      case Merge::Step::TargetRead:
+        console_.Show(target_key_pos_, merge.Target().Key.View());
+        break;
+      case Merge::Step::FirstReadsDone:
+        WriteHeaderLine();
+        break;
+      case Merge::Step::StartEntry:
+        WriteStartEntry(merge.Start());
+        break;
+      case Merge::Step::TargetComment:
+      case Merge::Step::TargetEntry:
+      case Merge::Step::TargetTrailing:
+        WriteTargetItem(merge.Target());
+        break;
+      case Merge::Step::End:
+        return;
+    }
+  }
+}
+
+void RunDriver::WriteLine(std::string_view record, std::string_view folded) {
+  new_dir_.WriteDirLine(record, folded);
+  if (watcher_) watcher_->LineWritten(record);
+  console_.Show(written_name_pos_, record.substr(0, Ekd::NameLength));
 }
 
 void RunDriver::WriteHeaderLine() {
   if (settings_.Header.empty()) return;
-  AssignFitted(state_.OutLine, settings_.Header, static_cast<std::size_t>(state_.LineLen));
-  WriteField(state_.OutLine, state_.CatPos, NonEntryMark);
-  writer_.WriteDirLine();
+  AssignFitted(fitted_, settings_.Header, static_cast<std::size_t>(layout_.LineLen));
+  WriteField(fitted_, layout_.CatPos, NonEntryMark);
+  WriteLine(fitted_);
+}
+
+void RunDriver::WriteStartEntry(StartItem& item) {
+  if (watcher_) watcher_->StartEntry(item.LineNumber, item.Line, item.Key);
+  const AssembledEntry& entry = assembler_.AssembleStartEntry(item, layout_);
+  if (watcher_ && entry.Diz) watcher_->DizImported(*entry.Diz);
+  if (entry.Fault != EntryFault::None) {
+    ++(entry.Fault == EntryFault::Invalid ? bad_size_count_ : bad_name_count_);
+    if (watcher_) watcher_->StartLeftOut(entry.Fault);
+    return;
+  }
+  if (entry.ExtBefore) {
+    for (const std::string& record : entry.Ext) WriteLine(record);
+  }
+  if (entry.CategoryReplaced) {
+    ++cat_replace_count_;
+    console_.Show(replace_count_pos_, SignedText(cat_replace_count_).View());
+  }
+  WriteLine(entry.Line, entry.Folded);
+  if (watcher_) watcher_->StartWritten(entry.Line);
+  if (!entry.ExtBefore) {
+    for (const std::string& record : entry.Ext) WriteLine(record);
+  }
+}
+
+void RunDriver::WriteTargetItem(const TargetItem& item) {
+  // Heard as it is written, after the start entries that the merge puts before it.
+  if (watcher_ && item.kind == TargetItem::Kind::Entry) {
+    watcher_->TargetEntry(item.LineNumber, item.Line, item.Key);
+  }
+  auto write_ext = [&] {
+    for (int k = 1; k <= item.Ext.Count(); ++k) {
+      WriteLine(FitToRecord(item.Ext[k], layout_.LineLen, fitted_));
+    }
+  };
+  if (layout_.ByDate) write_ext();
+  if (item.kind != TargetItem::Kind::Trailing) {
+    WriteLine(FitToRecord(item.Line, layout_.LineLen, fitted_));
+  }
+  if (!layout_.ByDate) write_ext();
 }
 
 int RunDriver::EndRun() {
@@ -288,16 +355,16 @@ int RunDriver::EndRun() {
     return AbortReport({"MergeTo file " + settings_.MergeTo + " was changed during the run"},
                        ExitStatus::FileFailure);
   }
-  if (state_.BadNameCount > 0) {
-    console_.Print(SignedForm(state_.BadNameCount));
+  if (bad_name_count_ > 0) {
+    console_.Print(SignedForm(bad_name_count_));
     console_.PrintLine(" lines excluded because of invalid chars in names");
   }
-  if (state_.BadSizeCount > 0) {
-    console_.Print(SignedForm(state_.BadSizeCount));
+  if (bad_size_count_ > 0) {
+    console_.Print(SignedForm(bad_size_count_));
     console_.PrintLine(" lines excluded because of invalid file size/extensions");
   }
-  state_.BadNameCount = 0;
-  state_.BadSizeCount = 0;
+  bad_name_count_ = 0;
+  bad_size_count_ = 0;
   // Written before the new directory is put in place, so that a report that cannot be written
   // leaves the earlier directory as any file failure does. The report stays open: should the
   // new directory fail to go in place, a line saying so follows the block.
@@ -305,17 +372,20 @@ int RunDriver::EndRun() {
     throw FileFailure{error, "Unable to write to Report file ", settings_.Report};
   }
   CloseRunFiles();
-  writer_.Commit();
+  new_dir_.Commit();
   folder_lock_.reset();
   return ExitStatus::Normal;
 }
 
 bool RunDriver::TargetChanged() {
   const FileStamp now = platform_.files.Stamp(settings_.NewDir);
-  return !now.Known() || now != target_.TargetStamp;
+  return !now.Known() || now != head_.Stamp;
 }
 
 void RunDriver::CloseRunFiles() {
-  start_.Close();
+  if (start_) start_->Close();
+  start_.reset();
+  if (start_file_) start_file_->Close();
+  start_file_.reset();
   target_.Close();
 }

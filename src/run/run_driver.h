@@ -7,20 +7,21 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "core/run_layout.h"
 #include "core/run_settings.h"
-#include "core/run_state.h"
 #include "entry/diz_import.h"
 #include "entry/entry_assembly.h"
-#include "merge/dir_writer.h"
 #include "merge/merge.h"
 #include "merge/target_reader.h"
+#include "outputs/new_directory.h"
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 #include "run/config_reader.h"
+#include "run/exit_status.h"
 #include "run/run_report.h"
-#include "start/start_reader.h"
+#include "start/start_item.h"
 
 // The outside world as the program reaches it.
 struct Platform {
@@ -32,34 +33,8 @@ struct Platform {
   Clock& clock;
 };
 
-// Exit statuses of the program.
-namespace ExitStatus {
-constexpr int Normal = 0;
-constexpr int FileFailure = 1;
-constexpr int RecordLength = 2;  // the "/NewLen=", "Target file " and record length checks
-constexpr int Aborted = 3;       // the reply "A"
-constexpr int MissingConfig = 4;
-constexpr int Usage = 64;           // a mistyped option on the command line
-constexpr int InterruptedBy = 128;  // plus the signal
-}  // namespace ExitStatus
-
 constexpr const char* BannerLine =
     "TALVEX ver 1.0 12-29-93  An ORVA Utility to Reformat/Merge Directories";
-
-// The start side of the merge: the start reader's entries, written by the entry assembly.
-class StartSide : public MergeInput {
- public:
-  StartSide(StartReader& reader, EntryAssembler& assembler)
-      : reader_(reader), assembler_(assembler) {}
-  void NextEntry() override { reader_.NextStartEntry(); }
-  void EmitEntry() override { assembler_.EmitStartEntry(); }
-  bool Exhausted() const override { return reader_.Exhausted(); }
-  const MergeKey& Key() const override { return reader_.StartKey; }
-
- private:
-  StartReader& reader_;
-  EntryAssembler& assembler_;
-};
 
 // The top level: the command line, the configuration file, and one run after another.
 class RunDriver {
@@ -76,7 +51,12 @@ class RunDriver {
   void ShowSummary();
   bool Confirmed();
   void FixScreenPositions();
+  // The run's one loop: every line of the new directory is written here.
+  void MergeAndWrite();
+  void WriteLine(std::string_view record, std::string_view folded = {});
   void WriteHeaderLine();
+  void WriteStartEntry(StartItem& item);
+  void WriteTargetItem(const TargetItem& item);
   int EndRun();
   // Whether the target that the new directory replaces is no longer the file the run read.
   bool TargetChanged();
@@ -91,18 +71,29 @@ class RunDriver {
   Platform platform_;
   Console& console_;
   RunSettings settings_;
-  RunState state_;
+  RunLayout layout_;
   ConfigReader config_;
-  DirWriter writer_;
-  StartReader start_;
+  NewDirectory new_dir_;
+  std::unique_ptr<LineReader> start_file_;  // from its opening until the start source takes it
+  std::unique_ptr<StartSource> start_;
   TargetReader target_;
+  TargetHead head_;
   DizImport diz_;
   EntryAssembler assembler_;
-  StartSide start_side_;
-  Merge merge_;
+  std::string fitted_;  // a line of another input fitted to the record length
+  // Wide enough for the true count of any merge.
+  long long bad_name_count_ = 0;
+  long long bad_size_count_ = 0;
+  long long cat_replace_count_ = 0;  // over all runs of the program
+  // Where the progress values go (row 1, column 1 until the run fixes them).
+  ValuePlace written_name_pos_;
+  ValuePlace target_key_pos_;
+  ValuePlace start_key_pos_;
+  ValuePlace replace_count_pos_;
   std::unique_ptr<FolderLock> folder_lock_;
   bool replaces_target_ = false;  // the new directory replaces the target the run reads
   RunReport report_;
+  RunWatcher* watcher_ = nullptr;  // the report, while the run has one
   std::string config_name_;
   int value_column_ = 1;  // where the summary's three path values end
 };

@@ -56,13 +56,13 @@ const char* ReportClash(const RunSettings& settings, const std::string& config_n
   return nullptr;
 }
 
-RunReport::RunReport(const RunSettings& settings, const RunState& state, FileSystem& files,
+RunReport::RunReport(const RunSettings& settings, const RunLayout& layout, FileSystem& files,
                      Clock& clock)
-    : settings_(&settings), state_(&state), files_(&files), clock_(&clock) {}
+    : settings_(&settings), layout_(&layout), files_(&files), clock_(&clock) {}
 
 void RunReport::Begin(const std::string& config_name, int run_number) {
   Close();
-  *this = RunReport(*settings_, *state_, *files_, *clock_);
+  *this = RunReport(*settings_, *layout_, *files_, *clock_);
   if (settings_->Report.empty()) return;
   if (const char* clash = ReportClash(*settings_, config_name, *files_)) {
     throw FileFailure{FileError::PathFileAccess,
@@ -116,7 +116,7 @@ std::string RunReport::BlockText(const std::string& ending) const {
     line("target " + target_name_ + ": " + Number(target_copied_) + " entries copied");
   }
   line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
-  line(state_->LineLen > 0 ? "record length " + Number(state_->LineLen) : "record length unknown");
+  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen) : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
        Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines");
   if (settings_->StartUseDiz) {

@@ -8,7 +8,7 @@
 
 #include "core/merge_key.h"
 #include "core/run_settings.h"
-#include "core/run_state.h"
+#include "core/run_layout.h"
 #include "core/run_watcher.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -27,7 +27,7 @@ class RunReport : public RunWatcher {
   // Start entries of one key whose names are kept to find the same upload in the target.
   static constexpr std::size_t NamesPerKeyLimit = 10000;
 
-  RunReport(const RunSettings& settings, const RunState& state, FileSystem& files, Clock& clock);
+  RunReport(const RunSettings& settings, const RunLayout& layout, FileSystem& files, Clock& clock);
 
   // Begins the report of a run whose options are read: opens the settings' report file for
   // appending (nothing when none is set). Throws FileFailure when it cannot be opened.
@@ -68,7 +68,7 @@ class RunReport : public RunWatcher {
 
   // Pointers rather than references, so that Begin can start from a fresh report.
   const RunSettings* settings_;
-  const RunState* state_;
+  const RunLayout* layout_;
   FileSystem* files_;
   Clock* clock_;
   std::unique_ptr<WritableFile> file_;

@@ -6,97 +6,91 @@ namespace {
 constexpr std::string_view DirectoryOf = "Directory of ";
 }
 
-StartReader::StartReader(const RunSettings& settings, RunState& state, Console& console,
-                         DirWriter& writer)
-    : settings_(settings), state_(state), console_(console), writer_(writer) {}
-
-void StartReader::Begin(std::unique_ptr<LineReader> file) {
-  file_ = std::move(file);
-  exhausted_ = false;
-  StartKey = state_.LowKey;
+void BuildStartKey(std::string_view line, const StartKeyRule& rule, MergeKey& key) {
+  const std::size_t key_length = static_cast<std::size_t>(rule.KeyLen);
+  if (rule.ByDate) {
+    std::string_view date = !rule.AddDate.empty() ? std::string_view(rule.AddDate)
+                                                  : FieldAt(line, rule.DateAt, Ekd::DateLength);
+    DateTextKey(date, key);
+    key.FitTo(key_length);
+    key.BlanksToZeros();
+  } else {
+    key.Assign(FieldAt(line, rule.NameAt, Ekd::NameLength));
+    key.FitTo(key_length);
+  }
 }
+
+StartReader::StartReader(std::unique_ptr<LineReader> file, bool NoExtended,
+                         bool ExtendedBeforeName, StartKeyRule key_rule)
+    : file_(std::move(file)),
+      no_extended_(NoExtended),
+      extended_before_name_(ExtendedBeforeName),
+      key_rule_(std::move(key_rule)) {}
 
 void StartReader::Close() {
   if (file_) file_->Close();
 }
 
-void StartReader::NextStartEntry() {
+bool StartReader::NextStartEntry(StartItem& item) {
   for (;;) {
-    if (StartPendingLine.empty() && file_->AtEnd()) {
-      StartKey = state_.HighKey;
-      exhausted_ = true;
-      // Extended lines with no entry below them go no further than their own file.
-      StartExt.Clear();
+    if (pending_line_.empty() && file_->AtEnd()) {
+      ext_.Clear();
       Close();
-      return;
+      return false;
     }
-    if (!StartPendingLine.empty()) {
-      StartLine.swap(StartPendingLine);
-      StartPendingLine.clear();
-      StartLineNumber = pending_line_number_;
+    if (!pending_line_.empty()) {
+      item.Line.swap(pending_line_);
+      pending_line_.clear();
+      item.LineNumber = pending_line_number_;
     } else {
-      file_->ReadLine(StartLine);
-      StartLineNumber = file_->LinesRead();
+      file_->ReadLine(item.Line);
+      item.LineNumber = file_->LinesRead();
     }
-    NoteSubDir();
-    LineKind kind = KindOf(StartLine);
-    if (kind == LineKind::Extended && settings_.NoExtended) kind = LineKind::Entry;
+    NoteSubDir(item.Line);
+    LineKind kind = KindOf(item.Line);
+    if (kind == LineKind::Extended && no_extended_) kind = LineKind::Entry;
     switch (kind) {
       case LineKind::Extended:
-        StartExt.Append(StartLine);
+        ext_.Append(item.Line);
         continue;
       case LineKind::Comment:
-        AssignFitted(state_.OutLine, StartLine, static_cast<std::size_t>(state_.LineLen));
-        writer_.WriteDirLine();
-        continue;
+        item.kind = StartItem::Kind::Comment;
+        return true;
       case LineKind::Empty:
         continue;
       case LineKind::Entry:
         break;
     }
-    if (!settings_.NoExtended && !settings_.ExtendedBeforeName && !file_->AtEnd()) {
-      GatherExtAfterEntry();
-    }
-    BuildKey();
-    console_.Show(state_.StartKeyPos, StartKey.View());
-    return;
+    item.kind = StartItem::Kind::Entry;
+    item.SubDir = sub_dir_;
+    // The extended lines met so far stand before this entry line; the list's texts are swapped
+    // rather than copied.
+    std::swap(item.Ext, ext_);
+    ext_.Clear();
+    if (!no_extended_ && !extended_before_name_ && !file_->AtEnd()) GatherExtAfterEntry(item);
+    BuildStartKey(item.Line, key_rule_, item.Key);
+    return true;
   }
 }
 
-void StartReader::NoteSubDir() {
-  std::size_t found = StartLine.find(DirectoryOf);
+void StartReader::NoteSubDir(const std::string& line) {
+  std::size_t found = line.find(DirectoryOf);
   if (found == std::string::npos) return;
-  SubDir.assign(StartLine, found + DirectoryOf.size() - 1);
-  TrimBlanks(SubDir);
-  std::size_t blank = SubDir.find(' ');
-  if (blank != std::string::npos) SubDir.resize(blank);
-  if (SubDir.empty() || SubDir.back() != '\\') SubDir += '\\';
+  sub_dir_.assign(line, found + DirectoryOf.size() - 1);
+  TrimBlanks(sub_dir_);
+  std::size_t blank = sub_dir_.find(' ');
+  if (blank != std::string::npos) sub_dir_.resize(blank);
+  if (sub_dir_.empty() || sub_dir_.back() != '\\') sub_dir_ += '\\';
 }
 
-void StartReader::GatherExtAfterEntry() {
+void StartReader::GatherExtAfterEntry(StartItem& item) {
   // The lines that begin with a blank right behind an entry line are its extended lines; the
   // first other line is kept as the look-ahead line for the next call.
-  StartLine.swap(StartPendingLine);
-  file_->ReadLine(StartLine);
-  while (KindOf(StartLine) == LineKind::Extended) {
-    StartExt.Append(StartLine);
-    if (!file_->ReadLine(StartLine)) break;
+  std::string& line = pending_line_;
+  file_->ReadLine(line);
+  while (KindOf(line) == LineKind::Extended) {
+    item.Ext.Append(line);
+    if (!file_->ReadLine(line)) break;
   }
-  StartLine.swap(StartPendingLine);
   pending_line_number_ = file_->LinesRead();
-}
-
-void StartReader::BuildKey() {
-  std::size_t key_length = static_cast<std::size_t>(state_.KeyLen);
-  if (settings_.TargetSortedByDate) {
-    std::string_view date = state_.AddDateOn
-                                ? std::string_view(settings_.AddDate)
-                                : FieldAt(StartLine, settings_.StartDateAt, Ekd::DateLength);
-    DateTextKey(date, StartKey);
-    StartKey.FitTo(key_length);
-    StartKey.BlanksToZeros();
-  } else {
-    StartKey.Assign(FieldAt(StartLine, settings_.StartNameAt, Ekd::NameLength));
-    StartKey.FitTo(key_length);
-  }
 }

@@ -1,50 +1,37 @@
 #pragma once
 
-// Folder start/: reading the start directory entry by entry, and converting its fields into
-// the EKD columns. Builds on merge/ (comment lines go straight to the new directory).
-
 #include <memory>
 #include <string>
 
-#include "console/console.h"
 #include "core/ekd_layout.h"
 #include "core/run_settings.h"
-#include "core/run_state.h"
-#include "merge/dir_writer.h"
 #include "platform/line_reader.h"
+#include "start/start_item.h"
 
-// Reads the start directory entry by entry: an entry line with its extended lines (lines that
-// begin with a blank, before or after it) and its sort key. Comment lines ("*" or "\") are
-// written to the new directory the moment they are met; empty lines are dropped; a
-// "Directory of " line names the sub-directory of the entries that follow.
-class StartReader {
+// Reads a fixed-column start directory entry by entry: an entry line with its extended lines
+// (lines that begin with a blank, before or after it) and its sort key. Comment lines ("*" or
+// "\") come back as items of their own, in their place; empty lines are dropped; a
+// "Directory of " line names the sub-directory of the entries that follow. Extended lines with
+// no entry line below them at the end go no further.
+class StartReader : public StartSource {
  public:
-  StartReader(const RunSettings& settings, RunState& state, Console& console, DirWriter& writer);
+  StartReader(std::unique_ptr<LineReader> file, bool NoExtended, bool ExtendedBeforeName,
+              StartKeyRule key_rule);
 
-  // The start directory of the run about to begin.
-  void Begin(std::unique_ptr<LineReader> file);
-  void NextStartEntry();
-  bool Exhausted() const { return exhausted_; }
-  void Close();
-
-  std::string StartLine;
-  std::string StartPendingLine;
-  ExtLines StartExt;
-  MergeKey StartKey;
-  std::string SubDir;             // ends in "\"; empty until the first "Directory of " line
-  long long StartLineNumber = 0;  // of StartLine in the start directory
+  bool Next(StartItem& item) override { return NextStartEntry(item); }
+  bool NextStartEntry(StartItem& item);
+  void Close() override;
 
  private:
-  void NoteSubDir();
-  void GatherExtAfterEntry();
-  void BuildKey();
+  void NoteSubDir(const std::string& line);
+  void GatherExtAfterEntry(StartItem& item);
 
-  const RunSettings& settings_;
-  RunState& state_;
-  Console& console_;
-  DirWriter& writer_;
   std::unique_ptr<LineReader> file_;
-  bool exhausted_ = true;
-  std::string date_text_;
+  bool no_extended_;
+  bool extended_before_name_;
+  StartKeyRule key_rule_;
+  std::string pending_line_;  // the line read after an entry's extended lines
   long long pending_line_number_ = 0;
+  std::string sub_dir_;
+  ExtLines ext_;  // extended lines met before the next entry line
 };

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "entry/diz_text.h"
@@ -57,17 +58,14 @@ inline std::string CheckArchive(std::string_view archive) {
     files.Files["FILE_ID.DIZ"] = WithCrLfLineEnds(large.bytes);
     std::unique_ptr<ReadableFile> diz;
     files.OpenForReading("FILE_ID.DIZ", &diz);
-    const std::string folded =
-        WrapDizText(*diz, std::string(TestLineLen, ' '), TestLineLen, "\xff\xff", 23);
-    const std::size_t mark = folded.find("\xff\xff");
-    if (!folded.empty() && mark != TestLineLen && mark != std::string::npos) {
-      report += name + "a fold mark inside a record\n";
-    }
-    for (std::size_t at = mark; at != std::string::npos; at = folded.find("\xff\xff", at + 2)) {
-      const std::size_t next = folded.find("\xff\xff", at + 2);
-      const std::size_t piece = (next == std::string::npos ? folded.size() : next) - at - 2;
-      if (piece != TestLineLen) report += name + "a further line of another length\n";
-      if (next == std::string::npos) break;
+    const DizLines wrapped = WrapDizText(*diz, std::string(TestLineLen, ' '), TestLineLen, 23);
+    std::vector<const std::string*> records{&wrapped.First};
+    for (const std::string& line : wrapped.Further) records.push_back(&line);
+    for (const std::string* line : records) {
+      if (line->size() != TestLineLen) report += name + "a record of another length\n";
+      if (line->find("\xff\xff") != std::string::npos) {
+        report += name + "a fold mark inside a record\n";
+      }
     }
   }
   return report;
