@@ -24,7 +24,7 @@ class Merge {
   };
 
   // Without a target, `target` is null.
-  Merge(StartSource& start, TargetReader* target) : start_(start), target_(target) {}
+  Merge(StartSource& start, TargetSource* target) : start_(start), target_(target) {}
 
   Step Next();
   StartItem& Start() { return start_item_; }
@@ -34,7 +34,7 @@ class Merge {
   enum class Input { NeedsRead, Holds, Exhausted };
 
   StartSource& start_;
-  TargetReader* target_;
+  TargetSource* target_;
   StartItem start_item_;
   TargetItem target_item_;
   Input start_state_ = Input::NeedsRead;

@@ -6,30 +6,88 @@
 
 namespace {
 
-// An input of fixed keys that records what it emits into a shared log.
-class FakeInput : public MergeInput {
+// Items given as texts: "*..." a comment, anything else an entry with that key.
+class FakeStart : public StartSource {
  public:
-  FakeInput(std::string side, std::vector<std::string> keys, std::vector<std::string>& log)
-      : side_(std::move(side)), keys_(std::move(keys)), log_(log) {}
-  void NextEntry() override {
-    ++reads_;
-    ++at_;
-    if (!Exhausted()) key_.Assign(keys_[static_cast<std::size_t>(at_)]);
+  explicit FakeStart(std::vector<std::string> items) : items_(std::move(items)) {}
+  bool Next(StartItem& item) override {
+    if (at_ == items_.size()) return false;
+    const std::string& text = items_[at_++];
+    item.kind = text[0] == '*' ? StartItem::Kind::Comment : StartItem::Kind::Entry;
+    item.Line = text;
+    item.Key.Assign(text);
+    return true;
   }
-  void EmitEntry() override { log_.push_back(side_ + std::string(key_.View())); }
-  bool Exhausted() const override {
-    return reads_ == 0 ? keys_.empty() : at_ >= static_cast<int>(keys_.size());
-  }
-  const MergeKey& Key() const override { return key_; }
-  int reads_ = 0;
+  void Close() override {}
 
  private:
-  std::string side_;
-  std::vector<std::string> keys_;
-  std::vector<std::string>& log_;
-  int at_ = -1;
-  MergeKey key_;  // updated in place, as the readers do
+  std::vector<std::string> items_;
+  std::size_t at_ = 0;
 };
+
+// As FakeStart; "~" is the trailing item of extended lines no entry followed.
+class FakeTarget : public TargetSource {
+ public:
+  explicit FakeTarget(std::vector<std::string> items) : items_(std::move(items)) {}
+  bool NextTargetEntry(TargetItem& item) override {
+    if (at_ == items_.size()) return false;
+    const std::string& text = items_[at_++];
+    item.kind = text[0] == '*'   ? TargetItem::Kind::Comment
+                : text[0] == '~' ? TargetItem::Kind::Trailing
+                                 : TargetItem::Kind::Entry;
+    item.Line = text;
+    item.Key.Assign(text);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> items_;
+  std::size_t at_ = 0;
+};
+
+// The steps of a whole merge, as the run's loop meets them: what is written ("S..." and "T..."
+// with their line), where the header goes ("H"), and each read of an entry ("rS...", "rT...").
+std::vector<std::string> Steps(const std::vector<std::string>& start,
+                               const std::vector<std::string>& target) {
+  FakeStart start_source(start);
+  FakeTarget target_source(target);
+  Merge merge(start_source, &target_source);
+  std::vector<std::string> log;
+  for (;;) {
+    switch (merge.Next()) {
+      case Merge::Step::StartComment:
+      case Merge::Step::StartEntry:
+        log.push_back("S" + merge.Start().Line);
+        break;
+      case Merge::Step::TargetComment:
+      case Merge::Step::TargetEntry:
+      case Merge::Step::TargetTrailing:
+        log.push_back("T" + std::string(merge.Target().Line));
+        break;
+      case Merge::Step::StartRead:
+        log.push_back("rS" + merge.Start().Line);
+        break;
+      case Merge::Step::TargetRead:
+        log.push_back("rT" + std::string(merge.Target().Line));
+        break;
+      case Merge::Step::FirstReadsDone:
+        log.push_back("H");
+        break;
+      case Merge::Step::End:
+        return log;
+    }
+  }
+}
+
+// Only what is written, and the header's place.
+std::vector<std::string> Written(const std::vector<std::string>& start,
+                                 const std::vector<std::string>& target) {
+  std::vector<std::string> written;
+  for (const std::string& step : Steps(start, target)) {
+    if (step[0] != 'r') written.push_back(step);
+  }
+  return written;
+}
 
 struct MergeCase {
   const char* name;
@@ -39,39 +97,49 @@ struct MergeCase {
 TEST(Merge, WritesBothInputsInKeyOrderWithStartFirstOnTies) {
   const std::string ff(6, '\xff');
   const MergeCase cases[] = {
-      {"date order", {"930615"}, {"930101", "931231"}, {"T930101", "S930615", "T931231"}},
+      {"date order", {"930615"}, {"930101", "931231"}, {"H", "T930101", "S930615", "T931231"}},
       {"ties go to the start side",
        {"931229", "931229"},
        {"931229"},
-       {"S931229", "S931229", "T931229"}},
+       {"H", "S931229", "S931229", "T931229"}},
       {"unsorted start input is not sorted",
        {"931231", "930101"},
        {"930615"},
-       {"T930615", "S931231", "S930101"}},
-      {"no target", {"3", "1", "2"}, {}, {"S3", "S1", "S2"}},
-      {"no start", {}, {"2", "1"}, {"T2", "T1"}},
-      {"keys of bytes 255 are ordinary keys", {ff}, {ff, "1"}, {"S" + ff, "T" + ff, "T1"}},
+       {"H", "T930615", "S931231", "S930101"}},
+      {"no target", {"3", "1", "2"}, {}, {"H", "S3", "S1", "S2"}},
+      {"no start", {}, {"2", "1"}, {"H", "T2", "T1"}},
+      {"keys of bytes 255 are ordinary keys", {ff}, {ff, "1"}, {"H", "S" + ff, "T" + ff, "T1"}},
   };
-  for (const MergeCase& c : cases) {
-    std::vector<std::string> log;
-    FakeInput start("S", c.start, log);
-    FakeInput target("T", c.target, log);
-    Merge merge(start, target);
-    merge.FirstReads();
-    merge.MergeInputs();
-    EXPECT_EQ(log, c.expected) << c.name;
-    EXPECT_TRUE(start.Exhausted() && target.Exhausted()) << c.name;
-  }
+  for (const MergeCase& c : cases) EXPECT_EQ(Written(c.start, c.target), c.expected) << c.name;
 }
 
-TEST(Merge, FirstReadsSkipsAnEmptyTarget) {
-  std::vector<std::string> log;
-  FakeInput start("S", {"1"}, log);
-  FakeInput target("T", {}, log);
-  Merge merge(start, target);
-  merge.FirstReads();
-  EXPECT_EQ(start.reads_, 1);
-  EXPECT_EQ(target.reads_, 0);
+TEST(Merge, CommentsGoWhenTheirInputReachesThem) {
+  const MergeCase cases[] = {
+      {"leading comments of both inputs, then the header",
+       {"*s", "2"},
+       {"*t", "1"},
+       {"S*s", "T*t", "H", "T1", "S2"}},
+      {"a comment follows the entry before it in its own input",
+       {"1", "*after 1", "3"},
+       {"2", "*after 2", "4"},
+       {"H", "S1", "S*after 1", "T2", "T*after 2", "S3", "T4"}},
+      {"the target's trailing lines go after every start entry",
+       {"5", "9"},
+       {"1", "~"},
+       {"H", "T1", "S5", "S9", "T~"}},
+  };
+  for (const MergeCase& c : cases) EXPECT_EQ(Written(c.start, c.target), c.expected) << c.name;
+}
+
+TEST(Merge, ReadsEachInputOnlyWhenItsEntryHasGone) {
+  EXPECT_EQ(Steps({"1", "3"}, {"2"}),
+            (std::vector<std::string>{"rS1", "rT2", "H", "S1", "rS3", "T2", "S3"}));
+  FakeStart start({"1"});
+  Merge no_target(start, nullptr);
+  EXPECT_EQ(no_target.Next(), Merge::Step::StartRead);
+  EXPECT_EQ(no_target.Next(), Merge::Step::FirstReadsDone);
+  EXPECT_EQ(no_target.Next(), Merge::Step::StartEntry);
+  EXPECT_EQ(no_target.Next(), Merge::Step::End);
 }
 
 }  // namespace

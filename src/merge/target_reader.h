@@ -35,9 +35,16 @@ struct TargetItem {
   long long LineNumber = 0;
 };
 
+// Where a run's target items come from.
+class TargetSource {
+ public:
+  virtual ~TargetSource() = default;
+  virtual bool NextTargetEntry(TargetItem& item) = 0;
+};
+
 // Reads the target (MERGETO) directory entry by entry. Extended lines stand before their
 // entry in date order and after it in name order.
-class TargetReader {
+class TargetReader : public TargetSource {
  public:
   // Opens `name` and reads its first line; the file is then read again from the top, so that a
   // header line comes back like any comment line. Throws FileFailure when it cannot be opened.
@@ -45,7 +52,7 @@ class TargetReader {
   // The order and key length of the run, once it has decided them.
   void Begin(bool by_date, int key_len);
   // The next item; false at the end of the target (or without one).
-  bool NextTargetEntry(TargetItem& item);
+  bool NextTargetEntry(TargetItem& item) override;
   void Close();
 
  private:

@@ -9,44 +9,54 @@ namespace {
 class StartReaderTest : public ::testing::Test {
  protected:
   void Open(const std::string& text) {
-    rig.BeginNewDir();
-    reader.Begin(rig.Reader("START", text));
+    reader = std::make_unique<StartReader>(rig.Reader("START", text), no_extended,
+                                           extended_before_name, key_rule);
   }
-  // Reads every entry as "line|ext1|ext2...".
-  std::vector<std::string> Entries() {
-    std::vector<std::string> entries;
-    for (reader.NextStartEntry(); !reader.Exhausted(); reader.NextStartEntry()) {
-      std::string entry = reader.StartLine;
-      for (int k = 1; k <= reader.StartExt.Count(); ++k) entry += "|" + reader.StartExt[k];
-      entries.push_back(entry);
-      reader.StartExt.Clear();
+  // Reads every item: an entry as "line|ext1|ext2...", a comment as "comment: line".
+  std::vector<std::string> Items() {
+    std::vector<std::string> items;
+    while (reader->Next(item)) {
+      if (item.kind == StartItem::Kind::Comment) {
+        items.push_back("comment: " + item.Line);
+        continue;
+      }
+      std::string entry = item.Line;
+      for (int k = 1; k <= item.Ext.Count(); ++k) entry += "|" + item.Ext[k];
+      items.push_back(entry);
     }
-    return entries;
+    return items;
+  }
+  std::string KeyOf(const std::string& line) {
+    Open(CrLf({line}));
+    EXPECT_TRUE(reader->Next(item));
+    return std::string(item.Key.View());
   }
 
   Rig rig;
-  StartReader reader{rig.settings, rig.state, rig.console, rig.writer};
+  bool no_extended = false;
+  bool extended_before_name = false;
+  StartKeyRule key_rule;
+  std::unique_ptr<StartReader> reader;
+  StartItem item;
 };
 
-using EntryList = std::vector<std::string>;
+using ItemList = std::vector<std::string>;
 
 TEST_F(StartReaderTest, ExtendedLinesAfterTheNameBelongToTheEntryAbove) {
   Open(CrLf({" orphan", "A", " a1", " a2", "B", "", " b?", "C", " c1"}));
-  EXPECT_EQ(Entries(), (EntryList{"A| orphan| a1| a2", "B", "C| b?| c1"}));
-  EXPECT_EQ(reader.StartKey.View(), rig.state.HighKey.View());
+  EXPECT_EQ(Items(), (ItemList{"A| orphan| a1| a2", "B", "C| b?| c1"}));
 }
 
 TEST_F(StartReaderTest, ExtendedLinesBeforeTheNameBelongToTheEntryBelow) {
-  rig.settings.ExtendedBeforeName = true;
+  extended_before_name = true;
   Open(CrLf({"A", " b1", " b2", "B", " dropped at the end"}));
-  EXPECT_EQ(Entries(), (EntryList{"A", "B| b1| b2"}));
-  EXPECT_TRUE(reader.StartExt.Empty()) << "lines with no entry below stay in their file";
+  EXPECT_EQ(Items(), (ItemList{"A", "B| b1| b2"})) << "lines with no entry below stay in their file";
 }
 
 TEST_F(StartReaderTest, NoExtendedMakesBlankLedLinesEntries) {
-  rig.settings.NoExtended = true;
+  no_extended = true;
   Open(CrLf({"A", " B"}));
-  EXPECT_EQ(Entries(), (EntryList{"A", " B"}));
+  EXPECT_EQ(Items(), (ItemList{"A", " B"}));
 }
 
 TEST_F(StartReaderTest, KeepsAtMost23ExtendedLines) {
@@ -54,18 +64,24 @@ TEST_F(StartReaderTest, KeepsAtMost23ExtendedLines) {
   for (int i = 1; i <= 30; ++i) text += " x" + std::to_string(i) + "\r\n";
   text += "B\r\n";
   Open(text);
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartExt.Count(), 23);
-  EXPECT_EQ(reader.StartExt[23], " x23");
-  reader.StartExt.Clear();
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartLine, "B");
+  ASSERT_TRUE(reader->Next(item));
+  EXPECT_EQ(item.Ext.Count(), 23);
+  EXPECT_EQ(item.Ext[23], " x23");
+  ASSERT_TRUE(reader->Next(item));
+  EXPECT_EQ(item.Line, "B");
+  EXPECT_EQ(item.Ext.Count(), 0);
 }
 
-TEST_F(StartReaderTest, CommentsAreWrittenAtOnceFittedToTheRecord) {
-  Open(CrLf({"* short", "\\EKD header", "A", std::string("*") + std::string(100, 'x')}));
-  EXPECT_EQ(Entries(), (EntryList{"A"}));
-  EXPECT_EQ(rig.Written(), CrLf({Rec("* short"), Rec("\\EKD header"), "*" + std::string(75, 'x')}));
+TEST_F(StartReaderTest, CommentsComeBackInTheirPlaceWithTheirLineNumbers) {
+  Open(CrLf({"* short", "\\EKD header", "A", " a1", "* after"}));
+  EXPECT_EQ(Items(), (ItemList{"comment: * short", "comment: \\EKD header", "A| a1",
+                               "comment: * after"}));
+  Open(CrLf({"* one", "", "A", " a1", "B"}));
+  const long long expected[] = {1, 3, 5};
+  for (long long line_number : expected) {
+    ASSERT_TRUE(reader->Next(item));
+    EXPECT_EQ(item.LineNumber, line_number);
+  }
 }
 
 TEST_F(StartReaderTest, DirectoryOfLinesNameTheSubDirectory) {
@@ -80,20 +96,19 @@ TEST_F(StartReaderTest, DirectoryOfLinesNameTheSubDirectory) {
       {"FOO.ZIP  a note on the Directory of X:\\Y  ", "X:\\Y\\"},
   };
   for (const Case& c : cases) {
-    reader.SubDir.clear();
-    Open(CrLf({c.line}));
-    Entries();
-    EXPECT_EQ(reader.SubDir, c.sub_dir) << c.line;
+    Open(CrLf({c.line, "NEXT.ZIP"}));
+    std::string sub_dir;
+    while (reader->Next(item)) sub_dir = item.SubDir;
+    EXPECT_EQ(sub_dir, c.sub_dir) << c.line;
   }
 }
 
 TEST_F(StartReaderTest, GatheredExtendedLinesAreNotSearchedForDirectories) {
   Open(CrLf({"A", " Directory of C:\\X", "B"}));
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.SubDir, "");
-  reader.StartExt.Clear();
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartLine, "B");
+  ASSERT_TRUE(reader->Next(item));
+  ASSERT_TRUE(reader->Next(item));
+  EXPECT_EQ(item.Line, "B");
+  EXPECT_EQ(item.SubDir, "");
 }
 
 TEST_F(StartReaderTest, DateKeysComeFromFixedPlacesOfTheDateText) {
@@ -108,44 +123,30 @@ TEST_F(StartReaderTest, DateKeysComeFromFixedPlacesOfTheDateText) {
       {"SHORT", "000000"},
       {name + "12-0", "120000"},
   };
-  for (const Case& c : cases) {
-    Open(CrLf({c.line}));
-    reader.NextStartEntry();
-    EXPECT_EQ(reader.StartKey.View(), c.key) << c.line;
-  }
+  for (const Case& c : cases) EXPECT_EQ(KeyOf(c.line), c.key) << c.line;
 }
 
 TEST_F(StartReaderTest, AddDateGivesEveryEntryItsKey) {
-  rig.settings.AddDate = "01-02-94";
-  rig.state.AddDateOn = true;
-  Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey.View(), "940102");
+  key_rule.AddDate = "01-02-94";
+  EXPECT_EQ(KeyOf("FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"), "940102");
 }
 
 TEST_F(StartReaderTest, NameKeysAreTheRawThirteenColumns) {
-  rig.settings.TargetSortedByDate = false;
-  rig.SetKeyLen(13);
-  rig.settings.StartNameAt = 3;
-  Open(CrLf({"xx read me.txt and more", "x"}));
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey.View(), " read me.txt ");
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey.View(), std::string(13, ' '));
+  key_rule.ByDate = false;
+  key_rule.KeyLen = 13;
+  key_rule.NameAt = 3;
+  EXPECT_EQ(KeyOf("xx read me.txt and more"), " read me.txt ");
+  EXPECT_EQ(KeyOf("x"), std::string(13, ' '));
 }
 
 TEST_F(StartReaderTest, DateKeyInANameLengthKeyIsFilledWithZeros) {
-  rig.SetKeyLen(13);
-  Open(CrLf({"FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"}));
-  reader.NextStartEntry();
-  EXPECT_EQ(reader.StartKey.View(), "9312010000000");
+  key_rule.KeyLen = 13;
+  EXPECT_EQ(KeyOf("FILE.ZIP" + std::string(8, ' ') + "1,234  12-01-93"), "9312010000000");
 }
 
-TEST_F(StartReaderTest, EmptyFileIsExhaustedAtOnce) {
+TEST_F(StartReaderTest, EmptyFileHasNoItem) {
   Open("");
-  reader.NextStartEntry();
-  EXPECT_TRUE(reader.Exhausted());
-  EXPECT_EQ(rig.Written(), "");
+  EXPECT_FALSE(reader->Next(item));
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 
 #include "run/run_driver.h"
 
-Rig::Rig() {
-  SetKeyLen(6);
-  SetLineLen(76);
-}
+Rig::Rig() = default;
 
 int Rig::Run(const std::string& command_line) {
   auto renderer = std::make_unique<PlainRenderer>(std::make_unique<StringSink>(out),
@@ -22,34 +19,11 @@ int Rig::Run(const std::string& command_line) {
   return status;
 }
 
-void Rig::SetLineLen(int line_len) {
-  state.LineLen = line_len;
-  state.CatPos = line_len - 2;
-  state.OutLine.assign(static_cast<std::size_t>(line_len), ' ');
-}
-
-void Rig::SetKeyLen(int key_len) {
-  state.KeyLen = key_len;
-  state.HighKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\xff');
-  state.LowKey = MergeKey::Filled(static_cast<std::size_t>(key_len), '\0');
-}
-
 std::unique_ptr<LineReader> Rig::Reader(const std::string& name, const std::string& text) {
   files.Files[name] = text;
   std::unique_ptr<ReadableFile> file;
   files.OpenForReading(name, &file);
   return std::make_unique<LineReader>(std::move(file), "Unable to read ", name);
-}
-
-void Rig::BeginNewDir() {
-  std::unique_ptr<WritableFile> file;
-  files.CreateReplacing("NEW", &file);
-  writer.Begin(std::make_unique<LineWriter>(std::move(file), "Unable to write to ", "NEW"));
-}
-
-std::string Rig::Written() {
-  writer.Commit();
-  return files.Files["NEW"];
 }
 
 std::vector<std::string> SplitLines(const std::string& text, const std::string& line_end) {

@@ -11,8 +11,6 @@
 #include "console/keyboard.h"
 #include "console/plain_renderer.h"
 #include "core/run_settings.h"
-#include "core/run_state.h"
-#include "merge/dir_writer.h"
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -89,11 +87,8 @@ class FakeArchiveReader : public ArchiveReader {
 };
 
 // In-memory files, a scripted keyboard, a fixed clock, a recording command runner and archive
-// reader, and two ways to use them:
-// - Run: the whole program, with a transcript console whose output and last screen are kept;
-// - the pieces of one run (settings, run values, a console without a screen and the writer of
-//   a new directory "NEW"), for a test that drives one reader or writer itself. They start as
-//   a run of 76-column records with date keys (KeyLen 6) would.
+// reader; Run runs the whole program on them, with a transcript console whose output and last
+// screen are kept. A test of one reader takes its files from Reader.
 class Rig {
  public:
   Rig();
@@ -102,15 +97,8 @@ class Rig {
   // The lines of a file, each ended by CR LF.
   const std::string& File(const std::string& name) { return files.Files[name]; }
 
-  // The run values that follow from a record length and from a key length.
-  void SetLineLen(int line_len);
-  void SetKeyLen(int key_len);
   // A reader of the file `name`, which is given `text`.
   std::unique_ptr<LineReader> Reader(const std::string& name, const std::string& text);
-  // Begins the new directory "NEW" on `writer`.
-  void BeginNewDir();
-  // The new directory as written so far (committed).
-  std::string Written();
 
   MemoryFileSystem files;
   ScriptedKeyboard keyboard;
@@ -120,11 +108,6 @@ class Rig {
   std::string out;                  // the transcript's standard output
   std::string err;                  // its standard error
   std::vector<std::string> screen;  // the 25 rows at the end
-
-  RunSettings settings;
-  RunState state;
-  Console console;  // the pieces' console; Run prints to one of its own
-  DirWriter writer{state, console};
 };
 
 // The lines of `text`, each ended by `line_end` (a last line may lack it).
