@@ -22,8 +22,8 @@ for tool in "$cxx" cmake ninja; do
   command -v "$tool" >/dev/null || { echo "fuzz.sh: $tool not found (run scripts/setup.sh)" >&2; exit 2; }
 done
 
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-  -DTALVEX_FUZZ=ON -DTALVEX_TESTS=OFF >/dev/null
+# The build as CMakePresets.json states it (preset "fuzz", in build-fuzz/).
+cmake --preset fuzz -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 
 # The targets the build defines: "NAME MAX_LEN DICT" a line.
 declare -A max_len dict

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEX_SANITIZE=ON >/dev/null
-cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# The build and its tests as CMakePresets.json states them (preset "test", in build-test/).
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$(nproc)"
+ctest --preset test -j"$(nproc)"

@@ -19,7 +19,8 @@ LineWriter::LineWriter(std::unique_ptr<WritableFile> file, std::string failure_m
     : file_(std::move(file)),
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
-      buffer_(BufferSize) {}
+      buffer_(BufferSize),
+      behind_(std::make_unique<WriteBehind>(*file_)) {}
 
 LineWriter::~LineWriter() { Discard(); }
 
@@ -29,6 +30,7 @@ void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tai
   // The buffer is written out only between lines, so no line is split over two writes.
   Flush();
   if (length > buffer_.size()) {
+    Drain();
     std::string line;
     line.reserve(length);
     line.append(record).append(tail).append(LineEnd);
@@ -40,7 +42,15 @@ void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tai
 
 void LineWriter::Commit() {
   assert(file_ != nullptr && "Commit after Commit or Discard");
-  Flush();
+  // The last buffer is written here: a small file starts no thread.
+  Drain();
+  behind_.reset();
+  Interrupts::ThrowIfPending();
+  if (used_ > 0) {
+    const std::size_t size = used_;
+    used_ = 0;
+    if (const int error = file_->Write(buffer_.data(), size)) Fail(error);
+  }
   if (const int error = file_->Commit()) Fail(error);
   file_.reset();
 }
@@ -48,6 +58,9 @@ void LineWriter::Commit() {
 void LineWriter::Discard() {
   used_ = 0;
   if (file_ == nullptr) return;
+  // The thread ends, after the write in flight, before the file it writes goes; what that
+  // write gave no longer matters.
+  behind_.reset();
   file_->Discard();
   file_.reset();
 }
@@ -57,7 +70,13 @@ void LineWriter::Flush() {
   Interrupts::ThrowIfPending();
   const std::size_t size = used_;
   used_ = 0;
-  if (const int error = file_->Write(buffer_.data(), size)) Fail(error);
+  if (other_buffer_.size() == 0) other_buffer_ = ByteBuffer(buffer_.size());
+  if (const int error = behind_->Start(buffer_.data(), size)) Fail(error);
+  std::swap(buffer_, other_buffer_);
+}
+
+void LineWriter::Drain() {
+  if (const int error = behind_->Wait()) Fail(error);
 }
 
 void LineWriter::Fail(int error) { throw FileFailure{error, failure_message_, file_name_}; }

@@ -7,9 +7,11 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
+#include "platform/write_behind.h"
 
-// Writes lines ended by carriage return and line feed through a large buffer. A write failure
-// throws FileFailure with the message and name given at construction.
+// Writes lines ended by carriage return and line feed through two large buffers: while one is
+// written out (on a thread of its own), the other is filled. A write failure throws FileFailure
+// with the message and name given at construction.
 class LineWriter {
  public:
   LineWriter(std::unique_ptr<WritableFile> file, std::string failure_message,
@@ -42,12 +44,17 @@ class LineWriter {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
   }
+  // Hands the filled buffer to the writing thread and goes on in the other one.
   void Flush();
+  // Waits until everything handed over is written.
+  void Drain();
   [[noreturn]] void Fail(int error);
 
   std::unique_ptr<WritableFile> file_;
   std::string failure_message_;
   std::string file_name_;
   ByteBuffer buffer_;
+  ByteBuffer other_buffer_;  // the one being written, or the next to fill
   std::size_t used_ = 0;
+  std::unique_ptr<WriteBehind> behind_;
 };

@@ -109,6 +109,21 @@ TEST(LineWriterTest, WriteFailureThrows) {
     }
   }
   {
+    // Full buffers are written behind the lines that follow: a failure there is told by a later
+    // line or by the commit, and nothing is put in place.
+    MemoryFileSystem files;
+    files.WriteFailsAfter["MASTER.DIR"] = 10;
+    LineWriter writer = CreateInMemory(files, "MASTER.DIR");
+    try {
+      for (int i = 0; i < 100000; ++i) writer.WriteLine(std::string(70, 'x'), "");
+      writer.Commit();
+      ADD_FAILURE() << "no failure told";
+    } catch (const FileFailure& failure) {
+      ExpectFailure(failure, 61);
+    }
+    EXPECT_EQ(files.Files.count("MASTER.DIR"), 0u);
+  }
+  {
     std::vector<std::string> writes;
     LineWriter writer(std::make_unique<RecordingFile>(writes, 70), "Unable to write NewDir file ",
                       "MASTER.DIR");
