@@ -15,7 +15,6 @@ FileStamp TargetReader::Open(FileSystem& files, const std::string& name) {
 TargetHead TargetReader::OpenTarget(FileSystem& files, const std::string& name) {
   TargetHead head;
   pending_line_.clear();
-  ext_.Clear();
   Close();
   if (name.empty()) return head;
   head.Opened = true;
@@ -37,6 +36,9 @@ void TargetReader::Begin(bool by_date, int key_len) {
 }
 
 bool TargetReader::NextTargetEntry(TargetItem& item) {
+  // The extended lines met from here on go with the item handed back next: they are gathered
+  // in it straight away.
+  item.Ext.Clear();
   if (!file_) return false;
   for (;;) {
     if (!pending_line_.empty()) {
@@ -48,22 +50,18 @@ bool TargetReader::NextTargetEntry(TargetItem& item) {
       item.LineNumber = file_->LinesRead();
     } else {
       Close();
-      if (ext_.Empty()) return false;
+      if (item.Ext.Empty()) return false;
       // Extended lines that no entry line followed at the end: written after everything.
       item.kind = TargetItem::Kind::Trailing;
       item.Line = {};
-      std::swap(item.Ext, ext_);
-      ext_.Clear();
       return true;
     }
     switch (KindOf(item.Line)) {
       case LineKind::Extended:
-        ext_.Append(item.Line);
+        item.Ext.Append(item.Line);
         continue;
       case LineKind::Comment:
         item.kind = TargetItem::Kind::Comment;
-        std::swap(item.Ext, ext_);
-        ext_.Clear();
         return true;
       case LineKind::Empty:
         continue;
@@ -71,8 +69,6 @@ bool TargetReader::NextTargetEntry(TargetItem& item) {
         break;
     }
     item.kind = TargetItem::Kind::Entry;
-    std::swap(item.Ext, ext_);
-    ext_.Clear();
     if (!by_date_) {
       // The extended lines after the entry belong to it: the entry line is kept while they
       // are read, up to the next other line, which waits for the next call.

@@ -65,5 +65,4 @@ class TargetReader : public TargetSource {
   std::string entry_line_;    // an entry line kept while the lines after it are read
   std::string pending_line_;  // the line read after them, for the next call
   long long pending_line_number_ = 0;
-  ExtLines ext_;  // extended lines met since the last entry
 };

@@ -12,8 +12,7 @@ void NewDirectory::Discard() {
   file_.reset();
 }
 
-std::string_view FitToRecord(std::string_view line, int LineLen, std::string& buffer) {
-  if (line.size() == static_cast<std::size_t>(LineLen)) return line;
+std::string_view FitToRecordSlowly(std::string_view line, int LineLen, std::string& buffer) {
   buffer.assign(line);
   CategoryCode category;
   category.TakeFrom(buffer);

@@ -32,4 +32,9 @@ class NewDirectory {
 // or filled with blanks, its last three characters (a category code, or the mark of a line that
 // is no entry) moved into the last three columns. A line of that length already is returned as
 // it is; `buffer` holds the fitted one.
-std::string_view FitToRecord(std::string_view line, int LineLen, std::string& buffer);
+std::string_view FitToRecordSlowly(std::string_view line, int LineLen, std::string& buffer);
+inline std::string_view FitToRecord(std::string_view line, int LineLen, std::string& buffer) {
+  // Nearly every line of a master comes here at the length it has already.
+  if (line.size() == static_cast<std::size_t>(LineLen)) return line;
+  return FitToRecordSlowly(line, LineLen, buffer);
+}

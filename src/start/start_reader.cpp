@@ -32,9 +32,13 @@ void StartReader::Close() {
 }
 
 bool StartReader::NextStartEntry(StartItem& item) {
+  // The extended lines met from here on stand before the next entry line: they are gathered in
+  // the item straight away (a comment handed back on the way keeps them there).
+  if (item.kind == StartItem::Kind::Entry) item.Ext.Clear();
   for (;;) {
     if (pending_line_.empty() && file_->AtEnd()) {
-      ext_.Clear();
+      // Extended lines with no entry line below them go no further than their own file.
+      item.Ext.Clear();
       Close();
       return false;
     }
@@ -51,7 +55,7 @@ bool StartReader::NextStartEntry(StartItem& item) {
     if (kind == LineKind::Extended && no_extended_) kind = LineKind::Entry;
     switch (kind) {
       case LineKind::Extended:
-        ext_.Append(item.Line);
+        item.Ext.Append(item.Line);
         continue;
       case LineKind::Comment:
         item.kind = StartItem::Kind::Comment;
@@ -63,10 +67,6 @@ bool StartReader::NextStartEntry(StartItem& item) {
     }
     item.kind = StartItem::Kind::Entry;
     item.SubDir = sub_dir_;
-    // The extended lines met so far stand before this entry line; the list's texts are swapped
-    // rather than copied.
-    std::swap(item.Ext, ext_);
-    ext_.Clear();
     if (!no_extended_ && !extended_before_name_ && !file_->AtEnd()) GatherExtAfterEntry(item);
     BuildStartKey(item.Line, key_rule_, item.Key);
     return true;

@@ -33,5 +33,4 @@ class StartReader : public StartSource {
   std::string pending_line_;  // the line read after an entry's extended lines
   long long pending_line_number_ = 0;
   std::string sub_dir_;
-  ExtLines ext_;  // extended lines met before the next entry line
 };
