@@ -191,9 +191,7 @@ TEST(ReportTest, AnInterruptedRunAppendsItsBlock) {
   const std::string lines = "FIRST.ZIP\r\nSECOND.ZIP\r\n";
   ASSERT_EQ(write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   // The run waits for more of its start directory now.
-  for (int i = 0; i < 500 && !folder.HasTemporaryFile(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  WaitFor([&] { return folder.HasTemporaryFile(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(program, SIGINT);
   EXPECT_EQ(WaitChild(program), 130);

@@ -48,12 +48,6 @@ constexpr auto TimeLimit = std::chrono::seconds(20);
 
 fs::path CasesFolder() { return fs::path(TALVEX_SOURCE_DIR) / "tests" / "cases"; }
 
-std::optional<std::string> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The folder names under tests/cases, in byte order.
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;

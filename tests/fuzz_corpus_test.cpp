@@ -14,6 +14,7 @@
 #include "fuzz/archive_checks.h"
 #include "fuzz/options_checks.h"
 #include "fuzz/run_checks.h"
+#include "support/program.h"
 
 namespace {
 
@@ -28,16 +29,11 @@ std::vector<std::filesystem::path> CorpusFiles(const std::string& target) {
   return files;
 }
 
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(FuzzCorpus, OptionsInputsKeepTheInvariants) {
   const auto files = CorpusFiles("options");
   ASSERT_GE(files.size(), 5u);
   for (const auto& path : files) {
-    EXPECT_EQ(fuzz::CheckOptions(Contents(path)), "") << path.filename();
+    EXPECT_EQ(fuzz::CheckOptions(ReadFile(path)), "") << path.filename();
   }
 }
 
@@ -45,7 +41,7 @@ TEST(FuzzCorpus, RunInputsKeepTheInvariants) {
   const auto files = CorpusFiles("run");
   ASSERT_GE(files.size(), 5u);
   for (const auto& path : files) {
-    EXPECT_EQ(fuzz::CheckRun(Contents(path)), "") << path.filename();
+    EXPECT_EQ(fuzz::CheckRun(ReadFile(path)), "") << path.filename();
   }
 }
 
@@ -54,7 +50,7 @@ TEST(FuzzCorpus, ArchiveInputsKeepTheInvariants) {
   ASSERT_GE(files.size(), 5u);
   int taken_zip = 0, taken_seven = 0;
   for (const auto& path : files) {
-    const std::string bytes = Contents(path);
+    const std::string bytes = ReadFile(path);
     EXPECT_EQ(fuzz::CheckArchive(bytes), "") << path.filename();
     constexpr std::size_t Limit = 1 << 20;
     taken_zip +=

@@ -14,15 +14,6 @@
 
 namespace {
 
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  void Write(std::string_view bytes) override { bytes_.append(bytes); }
-
- private:
-  std::string& bytes_;
-};
-
 // A small terminal: 25x80 cells of code points, fed with the renderer's output. It knows the
 // few control sequences the renderer may send and flags anything else, and it records which
 // rows were written since the last ForgetWrites.

@@ -18,7 +18,6 @@
 namespace Ekd {
 constexpr int MinLineLen = 76;
 constexpr int MaxLineLen = 32767;  // record lengths are 16-bit numbers
-constexpr int NameColumn = 1;
 constexpr std::size_t NameLength = 13;
 constexpr int SizeEndColumn = 21;
 constexpr std::size_t MaxSizeLength = 21;

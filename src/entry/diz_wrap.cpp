@@ -6,6 +6,7 @@
 
 #include "core/ekd_layout.h"
 #include "core/text_fields.h"
+#include "platform/line_reader.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr int NoChar = -1;  // the text has ended
 constexpr int Blank = ' ';
 constexpr int CarriageReturn = 13;
 constexpr int LineFeed = 10;
-constexpr char EndOfText = 26;
 // A blank in code page 437; as itself, two of them would make a FoldMark in the new directory.
 constexpr char NonBreakingBlank = '\xff';
 
@@ -69,7 +69,7 @@ int DizWrapper::NextDizChar() {
     buffer_end_ = std::min(count, sizeof buffer_);
   }
   char character = buffer_[buffer_position_];
-  if (character == EndOfText) {
+  if (character == EndOfFileMark) {
     file_ended_ = true;
     return NoChar;
   }

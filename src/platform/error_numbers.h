@@ -4,7 +4,6 @@
 
 // The program's file-error numbers.
 namespace FileError {
-constexpr int BadFileName = 52;
 constexpr int NotFound = 53;
 constexpr int DeviceIo = 57;
 constexpr int DiskFull = 61;

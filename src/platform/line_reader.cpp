@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t BufferSize = std::size_t{1} << 17;
 // DOS editors ended text files with this byte (Ctrl-Z). Anywhere else it is a character of
 // the text (an arrow in code page 437).
-constexpr char EndOfFileMark = 26;
 
 // Gives the bytes of a file but for the end-of-file marks at its very end. A run of marks at
 // the end of a block is held back until the next read shows whether more text follows.

@@ -14,6 +14,9 @@
 // byte 26 anywhere else is a character of its line. Lines hold any byte and have no length
 // limit.
 // A read failure throws FileFailure with the message and name given at construction.
+// Ctrl-Z: the end-of-file mark of DOS text files.
+constexpr char EndOfFileMark = 26;
+
 class LineReader {
  public:
   LineReader(std::unique_ptr<ReadableFile> file, std::string failure_message,

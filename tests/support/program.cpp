@@ -13,12 +13,15 @@
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
+std::optional<std::string> ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string ReadFile(const fs::path& path) { return ReadWhole(path).value_or(""); }
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 // Running the real program (or another command) in a scratch folder, for end-to-end tests.
 
+// The bytes of a file; nothing when it cannot be read.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path);
+// The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 

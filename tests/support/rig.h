@@ -21,15 +21,6 @@
 // Test doubles of the platform, and a rig that runs the whole program on them or holds the
 // shared state of one run for a test of one reader or writer.
 
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::string& text) : text_(text) {}
-  void Write(std::string_view bytes) override { text_.append(bytes); }
-
- private:
-  std::string& text_;
-};
-
 class ScriptedKeyboard : public Keyboard {
  public:
   std::vector<std::string> Replies;

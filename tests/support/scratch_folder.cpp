@@ -1,5 +1,7 @@
 #include "support/scratch_folder.h"
 
+#include "support/program.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,11 +35,7 @@ void ScratchFolder::Write(const std::string& name, const std::string& contents) 
 }
 
 std::string ScratchFolder::Read(const std::string& name) const {
-  std::ifstream in(*this / name, std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWhole(*this / name).value_or("<missing>");
 }
 
 std::string ScratchFolder::Listing(const std::string& subfolder) const {
