@@ -67,6 +67,7 @@ DizOutcome DizImport::ImportDiz() {
   const std::string& located = path;
 
   std::unique_ptr<ReadableFile> diz;
+  DizOutcome no_text = DizOutcome::NoDiz;
   if (settings_.BuiltInDiz) {
     std::string member;
     const ArchiveType type = found == Found::Zip ? ArchiveType::Zip : ArchiveType::SevenZip;
@@ -78,17 +79,19 @@ DizOutcome DizImport::ImportDiz() {
         return DizOutcome::NoDiz;
       case MemberRead::Unreadable:
         // GETDIZ.BAT may be built on an archiver that reads what the library does not.
-        if (found != Found::Zip) return DizOutcome::NoDiz;
+        if (found != Found::Zip) return DizOutcome::Unreadable;
+        no_text = DizOutcome::Unreadable;
         break;
     }
   }
   if (!diz) {
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
-    if (commands_.Run(CommandFile, located) != 0) return DizOutcome::NoDiz;
-    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return DizOutcome::NoDiz;
+    if (commands_.Run(CommandFile, located) != 0) return no_text;
+    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return no_text;
   }
 
   ConvertOrCopy(line, settings_.ConvertFields, settings_, state_.OutLine, state_.EntryValid);
+  BlankDescription(state_.OutLine);
   std::string text = WrapDizText(*diz, state_.OutLine, state_.LineLen, FoldMark, MaxExtLines);
   if (text.empty()) return DizOutcome::NoDiz;
   state_.DescFromDiz = true;

@@ -78,7 +78,10 @@ void EntryAssembler::FinishStartLine() {
     WriteField(out, Ekd::DateColumn,
                std::string_view(settings_.AddDate).substr(0, Ekd::DateLength));
   }
-  if (state_.AddDescOn && !state_.DescFromDiz) WriteField(out, Ekd::DescColumn, settings_.AddDesc);
+  if (state_.AddDescOn && !state_.DescFromDiz) {
+    BlankDescription(out);
+    WriteField(out, Ekd::DescColumn, settings_.AddDesc);
+  }
   if (state_.AddCatOn) {
     WriteField(out, state_.CatPos,
                std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));

@@ -19,13 +19,15 @@ class MergeInput {
   // Writes the current entry and reads the next as long as the input lasts and the key comes
   // before `limit` (or equals it, with `ties_too`); a null `limit` means to the end. An input
   // may run this loop itself, without a virtual call per entry.
-  virtual void EmitWhileBefore(const MergeKey* limit, bool ties_too);
+  virtual void EmitWhileBefore(const MergeKey* limit, bool ties_too, int century);
 };
 
 // True when `key` comes before `limit` (a null limit comes after every key), or equals it and
-// `ties_too` is set.
-inline bool ComesBefore(const MergeKey& key, const MergeKey* limit, bool ties_too) {
-  return limit == nullptr || key < *limit || (ties_too && key == *limit);
+// `ties_too` is set. `century` places two-digit years (CompareInCentury); below 0 it is unused.
+inline bool ComesBefore(const MergeKey& key, const MergeKey* limit, bool ties_too,
+                        int century = -1) {
+  return limit == nullptr || CompareInCentury(key, *limit, century) < 0 ||
+         (ties_too && key == *limit);
 }
 
 // Merges the start entries into the target entries in ascending key order; on equal keys the
@@ -37,8 +39,9 @@ class Merge {
 
   // The first entry of each input; the comment lines in front of them are written on the way.
   void FirstReads();
-  // Writes both inputs to their ends.
-  void MergeInputs();
+  // Writes both inputs to their ends. `century` places two-digit years of date keys
+  // (CompareInCentury); below 0 the keys compare as written.
+  void MergeInputs(int century = -1);
 
  private:
   MergeInput& start_;

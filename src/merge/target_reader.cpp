@@ -121,9 +121,9 @@ void TargetReader::EmitTargetEntry() {
   if (!settings_.TargetSortedByDate) EmitTargetExt();
 }
 
-void TargetReader::EmitWhileBefore(const MergeKey* limit, bool ties_too) {
+void TargetReader::EmitWhileBefore(const MergeKey* limit, bool ties_too, int century) {
   // The merge's loop over the target, which holds nearly every entry, with direct calls.
-  while (!exhausted_ && ComesBefore(TargetKey, limit, ties_too)) {
+  while (!exhausted_ && ComesBefore(TargetKey, limit, ties_too, century)) {
     EmitTargetEntry();
     NextTargetEntry();
   }

@@ -37,7 +37,7 @@ class TargetReader : public MergeInput {
   void NextEntry() override { NextTargetEntry(); }
   void EmitEntry() override { EmitTargetEntry(); }
   bool Exhausted() const override { return exhausted_; }
-  void EmitWhileBefore(const MergeKey* limit, bool ties_too) override;
+  void EmitWhileBefore(const MergeKey* limit, bool ties_too, int century) override;
   const MergeKey& Key() const override { return TargetKey; }
 
   std::string TargetFirstLine;

@@ -17,6 +17,13 @@ constexpr const char* SecondBannerLine =
 
 const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
+// "YY >= 80 is 19YY" for a century of 80.
+std::string CenturyText(int century) {
+  const std::string yy = {static_cast<char>('0' + century / 10),
+                          static_cast<char>('0' + century % 10)};
+  return "YY >= " + yy + " is 19YY, below 20YY";
+}
+
 }  // namespace
 
 RunDriver::RunDriver(Platform platform)
@@ -86,7 +93,7 @@ int RunDriver::Main(const std::string& command_line) {
   try {
     do {
       if (int status = PerformRun()) return status;
-    } while (config_.HasDataLeft());
+    } while (config_.HasRunLeft());
   } catch (const FileFailure& failure) {
     console_.ClearBottom();
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
@@ -120,7 +127,7 @@ int RunDriver::PerformRun() {
   FixScreenPositions();
   merge_.FirstReads();
   WriteHeaderLine();
-  merge_.MergeInputs();
+  merge_.MergeInputs(settings_.TargetSortedByDate ? settings_.Century : -1);
   target_.EmitTargetExt();  // extended lines that no target entry followed
   const int status = EndRun();
   report_.Close();
@@ -243,6 +250,9 @@ void RunDriver::ShowSummary() {
   row("Adding desc .... ", state_.AddDescOn ? s.AddDesc : "<none>");
   row("Sub cat codes... ", YesNo(s.NewCatList.size() > 1));
   row("Files sorted by. ", s.TargetSortedByDate ? "Date" : "Name");
+  // Shown only when set, as the built-in DIZ row.
+  if (s.Century >= 0) row("Century......... ", CenturyText(s.Century));
+  if (s.DropComments) row("Drop comments... ", "Yes");
   row("Combine Extended ", YesNo(s.CombineExtended));
   value_column_ = 1;
   path_row("Starting dir.... ", s.StartDir + "  ");

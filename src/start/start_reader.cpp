@@ -1,6 +1,7 @@
 #include "start/start_reader.h"
 
 #include "core/text_fields.h"
+#include "start/field_conversion.h"
 
 namespace {
 constexpr std::string_view DirectoryOf = "Directory of ";
@@ -46,6 +47,10 @@ void StartReader::NextStartEntry() {
         StartExt.Append(StartLine);
         continue;
       case LineKind::Comment:
+        if (settings_.DropComments) {
+          if (state_.Watcher) state_.Watcher->StartCommentDropped();
+          continue;
+        }
         AssignFitted(state_.OutLine, StartLine, static_cast<std::size_t>(state_.LineLen));
         writer_.WriteDirLine();
         continue;
@@ -89,10 +94,7 @@ void StartReader::GatherExtAfterEntry() {
 void StartReader::BuildKey() {
   std::size_t key_length = static_cast<std::size_t>(state_.KeyLen);
   if (settings_.TargetSortedByDate) {
-    std::string_view date = state_.AddDateOn
-                                ? std::string_view(settings_.AddDate)
-                                : FieldAt(StartLine, settings_.StartDateAt, Ekd::DateLength);
-    DateTextKey(date, StartKey);
+    StartDateKey(StartLine, settings_, state_.AddDateOn, StartKey);
     StartKey.FitTo(key_length);
     StartKey.BlanksToZeros();
   } else {
