@@ -104,6 +104,33 @@ TEST(CheckTest, StatusTellsWhetherAnythingWasFound) {
   EXPECT_EQ(RunTalvex(folder, {"--check", "none.cfg"}).status, 4);
 }
 
+// The configuration upper-cases names, so MASTER.DIR is taken even where the sysop meant
+// master.dir; where neither is written exactly, the first in byte order is taken.
+TEST(CheckTest, NamesThatMatchTwoFilesSayWhichOneTheRunUses) {
+  struct Case {
+    std::vector<std::string> masters;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {{"master.dir", "MASTER.DIR"},
+       "run 1: MergeTo MASTER.DIR matches MASTER.DIR and master.dir, which differ only in letter "
+       "case: the run uses MASTER.DIR"},
+      {{"master.DIR", "Master.dir", "mASTER.dir"},
+       "run 1: MergeTo MASTER.DIR matches Master.dir, mASTER.dir and master.DIR, which differ "
+       "only in letter case: the run uses Master.dir"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(folder / "UP.LST", "A.ZIP\r\n");
+    for (const std::string& master : c.masters) WriteFile(folder / master, "");
+    WriteFile(folder / "T.CFG",
+              "/STARTDIR=up.lst /MERGETO=master.dir /NEWDIR=new.dir /NEWLEN=76 /BATCH\r\n/RUN\r\n");
+    const Ran ran = RunTalvex(folder, {"--check", "t.cfg"});
+    EXPECT_EQ(ran.status, 5) << ran.out;
+    EXPECT_NE(ran.out.find("T.CFG:2: " + c.finding + "\n"), std::string::npos) << ran.out;
+  }
+}
+
 TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   ScratchFolder folder;
   WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
