@@ -180,6 +180,13 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
   }
   path_ends();
 
+  if (Contains(packed, "/CENTURY=")) {
+    const std::string value = OptionValue(packed + "/", "/CENTURY=", "");
+    if (CenturyValue(value) < 0) {
+      findings.push_back("/CENTURY=" + Shown(value) +
+                         " is ignored: its value is two digits, such as /CENTURY=80");
+    }
+  }
   if (Contains(packed, "/RUN") && !packed.starts_with("/RUN")) {
     findings.push_back("/RUN not at the start of its line: it does not end the run");
   }

@@ -44,6 +44,9 @@ TEST(OptionLintTest, FindsWhatTheKeywordRulesSilentlyIgnore) {
       {"  /ADDDESC=New upload",
        {"/ADDDESC= not at the start of its line: its value is taken from column 10 of the line"}},
       {"/BATCH /RUN", {"/RUN not at the start of its line: it does not end the run"}},
+      {"/CENTURY=80 /BATCH", {}},
+      {"/century=1980", {"/CENTURY=1980 is ignored: its value is two digits, such as /CENTURY=80"}},
+      {"/CENTURY= /BATCH", {"/CENTURY= is ignored: its value is two digits, such as /CENTURY=80"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.line), c.findings) << c.line;
 }
