@@ -47,25 +47,34 @@ bool IsIdleConfigLine(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos || line[0] == '*';
 }
 
-bool ConfigReader::HasDataLeft() { return !read_ahead_.empty() || (file_ && !file_->AtEnd()); }
+bool ConfigReader::HasDataLeft() {
+  return idle_ahead_ > 0 || has_line_ahead_ || (file_ && !file_->AtEnd());
+}
 
 bool ConfigReader::HasRunLeft() {
-  if (!read_ahead_.empty() && !IsIdleConfigLine(read_ahead_.back())) return true;
+  if (has_line_ahead_) return true;
   while (file_ && !file_->AtEnd()) {
-    read_ahead_.emplace_back();
-    file_->ReadLine(read_ahead_.back());
-    if (!IsIdleConfigLine(read_ahead_.back())) return true;
+    file_->ReadLine(line_ahead_);
+    if (!IsIdleConfigLine(line_ahead_)) {
+      has_line_ahead_ = true;
+      return true;
+    }
+    // Such a line sets nothing, so only its count is kept.
+    ++idle_ahead_;
   }
   return false;
 }
 
 void ConfigReader::ReadLine(std::string& line) {
-  if (read_ahead_.empty()) {
+  if (idle_ahead_ > 0) {
+    --idle_ahead_;
+    line.clear();
+  } else if (has_line_ahead_) {
+    has_line_ahead_ = false;
+    line.swap(line_ahead_);
+  } else {
     file_->ReadLine(line);
-    return;
   }
-  line.swap(read_ahead_.front());
-  read_ahead_.pop_front();
 }
 
 void ConfigReader::Close() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,7 +53,8 @@ class ConfigReader {
   void ReadReplaceCatBlock(std::string block_text);
   void AddReplacePair(const std::string& pair);
   void CountLine();
-  // The next line: a line read ahead by HasRunLeft first, then the file's.
+  // The next line: the lines read ahead by HasRunLeft first (a line that sets nothing as an
+  // empty one), then the file's.
   void ReadLine(std::string& line);
 
   RunSettings& settings_;
@@ -64,5 +64,7 @@ class ConfigReader {
   std::string name_;
   std::string line_;
   std::string upper_;
-  std::deque<std::string> read_ahead_;
+  long long idle_ahead_ = 0;  // lines that set nothing, read ahead
+  std::string line_ahead_;    // the line behind them, when has_line_ahead_
+  bool has_line_ahead_ = false;
 };
