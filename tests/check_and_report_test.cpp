@@ -104,6 +104,33 @@ TEST(CheckTest, StatusTellsWhetherAnythingWasFound) {
   EXPECT_EQ(RunTalvex(folder, {"--check", "none.cfg"}).status, 4);
 }
 
+// The configuration upper-cases names, so MASTER.DIR is taken even where the sysop meant
+// master.dir; where neither is written exactly, the first in byte order is taken.
+TEST(CheckTest, NamesThatMatchTwoFilesSayWhichOneTheRunUses) {
+  struct Case {
+    std::vector<std::string> masters;
+    std::string finding;
+  };
+  const Case cases[] = {
+      {{"master.dir", "MASTER.DIR"},
+       "run 1: MergeTo MASTER.DIR matches MASTER.DIR and master.dir, which differ only in letter "
+       "case: the run uses MASTER.DIR"},
+      {{"master.DIR", "Master.dir", "mASTER.dir"},
+       "run 1: MergeTo MASTER.DIR matches Master.dir, mASTER.dir and master.DIR, which differ "
+       "only in letter case: the run uses Master.dir"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(folder / "UP.LST", "A.ZIP\r\n");
+    for (const std::string& master : c.masters) WriteFile(folder / master, "");
+    WriteFile(folder / "T.CFG",
+              "/STARTDIR=up.lst /MERGETO=master.dir /NEWDIR=new.dir /NEWLEN=76 /BATCH\r\n/RUN\r\n");
+    const Ran ran = RunTalvex(folder, {"--check", "t.cfg"});
+    EXPECT_EQ(ran.status, 5) << ran.out;
+    EXPECT_NE(ran.out.find("T.CFG:2: " + c.finding + "\n"), std::string::npos) << ran.out;
+  }
+}
+
 TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   ScratchFolder folder;
   WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
@@ -141,18 +168,41 @@ TEST(ReportTest, DemoReportAndTheSameOutputWithoutIt) {
   EXPECT_EQ(with.out, without.out);
   EXPECT_EQ(with.err, without.err);
   EXPECT_EQ(ReadFile(reported / "NEWMAST.DIR"), ReadFile(plain / "NEWMAST.DIR"));
-  EXPECT_EQ(WithoutStamps(ReadFile(reported / "DEMO.RPT")),
-            "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended normally\r\n"
-            "  start UPLOADS.LST: 6 entries read, 4 written, 2 left out\r\n"
-            "  left out UPLOADS.LST:6 \"BAD|NAME ZIP\" bad character in name\r\n"
-            "  left out UPLOADS.LST:7 \"NOTES    TXT\" invalid size\r\n"
-            "  target MASTER.DIR: 5 entries copied\r\n"
-            "  order date\r\n"
-            "  record length 76\r\n"
-            "  new NEWMAST.DIR: 18 lines written, 5 extended lines, 4 comment lines\r\n"
-            "  diz: 2 descriptions taken, 0 archives without FILE_ID.DIZ, 0 archives not found\r\n"
-            "  warning NEWMAST.DIR:1 first line is no longer the header line of the target: the "
-            "next run reads it without that header\r\n");
+  EXPECT_EQ(
+      WithoutStamps(ReadFile(reported / "DEMO.RPT")),
+      "YYYY-MM-DD hh:mm:ss TALVEX.CFG run 1: ended normally\r\n"
+      "  start UPLOADS.LST: 6 entries read, 4 written, 2 left out\r\n"
+      "  left out UPLOADS.LST:6 \"BAD|NAME ZIP\" bad character in name\r\n"
+      "  left out UPLOADS.LST:7 \"NOTES    TXT\" invalid size\r\n"
+      "  target MASTER.DIR: 5 entries copied\r\n"
+      "  order date\r\n"
+      "  record length 76\r\n"
+      "  new NEWMAST.DIR: 17 lines written, 5 extended lines, 3 comment lines, 1 start "
+      "comment lines dropped (/DROPCOMMENTS)\r\n"
+      "  diz: 2 descriptions taken, 0 archives without FILE_ID.DIZ, 0 archives not found\r\n");
+}
+
+// The manual's nightly job greps nightly.rpt: the report is made under the name as written,
+// and an existing report in another letter case is still the one appended to.
+TEST(ReportTest, KeepsTheLetterCaseOfItsName) {
+  ScratchFolder folder;
+  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /REPORT=nightly.rpt\r\n");
+  const Ran made = RunTalvex(folder, {});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(fs::exists(folder / "nightly.rpt"));
+  EXPECT_FALSE(fs::exists(folder / "NIGHTLY.RPT"));
+
+  ScratchFolder earlier;
+  WriteFile(earlier / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(earlier / "TALVEX.CFG", "/NEWLEN=76 /BATCH /REPORT=nightly.rpt\r\n");
+  WriteFile(earlier / "Nightly.Rpt", "last night's block\r\n");
+  const Ran appended = RunTalvex(earlier, {});
+  ASSERT_EQ(appended.status, 0) << appended.err;
+  EXPECT_FALSE(fs::exists(earlier / "nightly.rpt"));
+  const std::string report = ReadFile(earlier / "Nightly.Rpt");
+  EXPECT_TRUE(report.starts_with("last night's block\r\n")) << report;
+  EXPECT_NE(report.find("TALVEX.CFG run 1: ended normally"), std::string::npos) << report;
 }
 
 TEST(ReportTest, FailuresOfTheReportFileKeepTheEarlierDirectory) {
@@ -163,7 +213,7 @@ TEST(ReportTest, FailuresOfTheReportFileKeepTheEarlierDirectory) {
   const Case cases[] = {
       {"LOGS\\R.TXT", "Error 76 \nUnable to open Report file LOGS\\R.TXT\nAborting...\n"},
       // A full disk: every write fails with "no space".
-      {"\\dev\\full", "Error 61 \nUnable to write to Report file \\DEV\\FULL\nAborting...\n"},
+      {"\\dev\\full", "Error 61 \nUnable to write to Report file \\dev\\full\nAborting...\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

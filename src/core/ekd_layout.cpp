@@ -21,6 +21,15 @@ bool ExtLines::Append(std::string_view text) {
   return true;
 }
 
+void BlankDescription(std::string& record) {
+  const std::size_t from = Ekd::DescColumn - 1;
+  if (record.size() < from + Ekd::CategoryLength) return;
+  const std::size_t end = record.size() - Ekd::CategoryLength;
+  if (end > from)
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(from),
+              record.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+}
+
 void DateTextKey(std::string_view date, MergeKey& key) {
   if (date.size() >= 8) {
     key.AssignDate(date.data());

@@ -85,6 +85,11 @@ class ExtLines {
   int count_ = 0;
 };
 
+// Blanks the description columns of a record, 34 up to the last column before the category
+// code, so that a description written there replaces the earlier one rather than leaving its
+// tail behind. The category columns keep what they hold.
+void BlankDescription(std::string& record);
+
 // The sort keys of a target line: YYMMDD from columns 30-31, 24-25 and 27-28 (what the line
 // has of them), or the name from columns 1-13 (2-14 when column 1 is "=").
 void TargetNameKey(std::string_view line, MergeKey& key);

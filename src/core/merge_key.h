@@ -46,11 +46,40 @@ class MergeKey {
   friend bool operator<(const MergeKey& left, const MergeKey& right) {
     return Compare(left, right) < 0;
   }
+  // Below, at or above zero as `left` sorts before, with or after `right` in date order with
+  // two-digit years placed in their century: a key whose first two characters are digits YY
+  // compares as 19YY when YY >= `century`, else as 20YY. A `century` below 0 compares the keys
+  // as they are written.
+  friend int CompareInCentury(const MergeKey& left, const MergeKey& right, int century) {
+    if (century < 0) return Compare(left, right);
+    char wide_left[Capacity + 2];
+    char wide_right[Capacity + 2];
+    const std::size_t left_size = left.Widened(century, wide_left);
+    const std::size_t right_size = right.Widened(century, wide_right);
+    const std::size_t common = std::min(left_size, right_size);
+    if (const int order = std::memcmp(wide_left, wide_right, common)) return order;
+    return left_size < right_size ? -1 : (left_size == right_size ? 0 : 1);
+  }
   friend bool operator==(const MergeKey& left, const MergeKey& right) {
     return left.size_ == right.size_ && Compare(left, right) == 0;
   }
 
  private:
+  // The key with "19" or "20" in front of a two-digit year; other keys as they are. No key
+  // gains a prefix that another key is written with, so the order stays a total one.
+  std::size_t Widened(int century, char* wide) const {
+    std::size_t from = 0;
+    if (size_ >= 2 && IsDigit(bytes_[0]) && IsDigit(bytes_[1])) {
+      const bool nineteen = (bytes_[0] - '0') * 10 + (bytes_[1] - '0') >= century;
+      wide[0] = nineteen ? '1' : '2';
+      wide[1] = nineteen ? '9' : '0';
+      from = 2;
+    }
+    if (size_ > 0) std::memcpy(wide + from, bytes_.data(), size_);
+    return from + size_;
+  }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
   // Below, at or above zero as `left` sorts before, with or after `right`.
   static int Compare(const MergeKey& left, const MergeKey& right) {
     const std::size_t common = std::min(left.size_, right.size_);

@@ -91,4 +91,35 @@ TEST(MergeKey, OrdersAsItsTextOnManyKeys) {
   }
 }
 
+TEST(MergeKey, CenturyPlacesTwoDigitYears) {
+  struct Case {
+    const char* left;
+    const char* right;
+    int century;
+    int order;  // -1, 0 or 1
+  };
+  const Case cases[] = {
+      {"000101", "991231", -1, -1},  // as written: 00 before 99
+      {"000101", "991231", 80, 1},   // 2000 after 1999
+      {"050101", "950101", 80, 1},   // 2005 after 1995
+      {"250101", "050101", 80, 1},   // 2025 after 2005
+      {"800101", "791231", 80, -1},  // 1980 before 2079
+      {"790101", "791231", 80, -1},  // one century: as written
+      {"931201", "931201", 80, 0},
+      {"0-0101", "991231", 80, -1},  // no two-digit year: the key as written
+      {"--9101", "000101", 80, -1},
+      {"9912", "991201", 80, -1},  // a shorter key before its extensions
+  };
+  for (const Case& c : cases) {
+    MergeKey left;
+    MergeKey right;
+    left.Assign(c.left);
+    right.Assign(c.right);
+    const int order = CompareInCentury(left, right, c.century);
+    EXPECT_EQ((order > 0) - (order < 0), c.order) << c.left << " " << c.right << " " << c.century;
+    const int reverse = CompareInCentury(right, left, c.century);
+    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.order) << c.left << " " << c.right;
+  }
+}
+
 }  // namespace

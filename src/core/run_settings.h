@@ -25,6 +25,9 @@ struct RunSettings {
   int16_t StartDateAt = 24;
   int16_t StartSizeAt = 15;
   int16_t StartDescAt = 34;
+  // In date order, a two-digit year YY >= Century is 19YY and one below it 20YY; -1: years
+  // compare as written (00 before 99).
+  int Century = -1;
   bool Batch = false;
   bool Sharing = false;
   bool StartIsEkd = false;
@@ -35,6 +38,7 @@ struct RunSettings {
   bool StartUseDiz = false;
   bool BuiltInDiz = false;  // read FILE_ID.DIZ out of the archives in the program itself
   bool NoExtended = false;
+  bool DropComments = false;  // start comment lines are not copied into the new directory
   // "," followed by cells of a three-character code and ",", in step with each other.
   std::string OldCatList = ",";
   std::string NewCatList = ",";

@@ -19,6 +19,7 @@ enum class DizOutcome {
   NotAnArchive,    // the name is no ZIP file: nothing to import
   ArchiveMissing,  // a ZIP name, but no such archive
   NoDiz,           // the archive gave no FILE_ID.DIZ text
+  Unreadable,      // the archive library could not read it, nor GETDIZ.BAT after it
   Taken,           // the description comes from FILE_ID.DIZ
 };
 
@@ -35,6 +36,8 @@ class RunWatcher {
   virtual void DizImported(DizOutcome outcome) = 0;
   // A target entry line (not a comment line) as it is written, with its line number and key.
   virtual void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) = 0;
+  // A comment line of the start directory left out by /DROPCOMMENTS.
+  virtual void StartCommentDropped() = 0;
   // Every line that reaches the new directory, without its line end.
   virtual void LineWritten(std::string_view record) = 0;
 };

@@ -64,6 +64,7 @@ DizResult DizImport::ImportDiz(std::string_view name_field, const std::string& s
   const std::string& located = path;
 
   std::unique_ptr<ReadableFile> diz;
+  DizOutcome no_text = DizOutcome::NoDiz;
   if (settings_.BuiltInDiz) {
     std::string member;
     const ArchiveType type = found == Found::Zip ? ArchiveType::Zip : ArchiveType::SevenZip;
@@ -75,17 +76,24 @@ DizResult DizImport::ImportDiz(std::string_view name_field, const std::string& s
         return result;
       case MemberRead::Unreadable:
         // GETDIZ.BAT may be built on an archiver that reads what the library does not.
+        result.Outcome = DizOutcome::Unreadable;
         if (found != Found::Zip) return result;
+        no_text = DizOutcome::Unreadable;
         break;
     }
   }
   if (!diz) {
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
-    if (commands_.Run(CommandFile, located) != 0) return result;
-    if (files_.OpenRegularForReading(DizFile, &diz) != 0) return result;
+    if (commands_.Run(CommandFile, located) != 0 ||
+        files_.OpenRegularForReading(DizFile, &diz) != 0) {
+      result.Outcome = no_text;
+      return result;
+    }
   }
 
+  // The text replaces the description; what it does not reach is no tail of the earlier one.
+  BlankDescription(record);
   result.Lines = WrapDizText(*diz, std::move(record), LineLen, MaxExtLines);
-  if (!result.Lines.Empty()) result.Outcome = DizOutcome::Taken;
+  result.Outcome = result.Lines.Empty() ? DizOutcome::NoDiz : DizOutcome::Taken;
   return result;
 }

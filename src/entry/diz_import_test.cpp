@@ -74,8 +74,9 @@ TEST_F(DizImportTest, WithoutDizTextTheEntryKeepsItsOwnDescription) {
         "/STARTDIR=S.DIR /BATCH /NEWLEN=76 /STARTUSEDIZ\r\n/ADDDESC=Added\r\n";
     r.files.Files["S.DIR"] = CrLf({Zip});
     ASSERT_EQ(r.Run(""), 0) << c.name;
+    // The added description replaces the entry's own ("Addedescription" were it written over).
     EXPECT_EQ(r.File("MASTER.DIR"),
-              CrLf({Rec("FOO.ZIP         1,234  12-01-93  Addedescription", 76, "UNC")}))
+              CrLf({Rec("FOO.ZIP         1,234  12-01-93  Added", 76, "UNC")}))
         << c.name;
     EXPECT_EQ(r.commands.Runs.size(), 1u) << c.name;
   }
@@ -91,7 +92,8 @@ TEST_F(DizImportTest, FileIdDizIsReadOnlyAfterACommandRanAndOnlyAsARegularFile) 
     const char* description;
   };
   const Case cases[] = {
-      {"a leftover after the command ran", true, true, "Stale textption"},
+      // The DIZ text replaces the description whole ("Stale textption" were it written over).
+      {"a leftover after the command ran", true, true, "Stale text"},
       {"no command started", false, true, "Own description"},
       {"a link or special file", true, false, "Own description"},
   };

@@ -77,7 +77,11 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
     WriteField(entry.Line, Ekd::DateColumn,
                std::string_view(s.AddDate).substr(0, Ekd::DateLength));
   }
-  if (layout.AddDescOn && !desc_from_diz) WriteField(entry.Line, Ekd::DescColumn, s.AddDesc);
+  if (layout.AddDescOn && !desc_from_diz) {
+    // The added description replaces the earlier one rather than leaving its tail behind.
+    BlankDescription(entry.Line);
+    WriteField(entry.Line, Ekd::DescColumn, s.AddDesc);
+  }
   FinishStartLine(layout);
   return entry;
 }

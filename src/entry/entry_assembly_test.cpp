@@ -51,8 +51,9 @@ TEST(EntryAssembly, AddedDateDescriptionAndCategory) {
       {"date", "/ADDDATE=01-02-94", Rec("FILE.ZIP        1,234  01-02-94  A file", 76, "UNC")},
       {"long date is cut to 8", "/ADDDATE=01-02-1994",
        Rec("FILE.ZIP        1,234  01-02-19  A file", 76, "UNC")},
-      {"description over the old one", "/ADDDESC=New",
-       Rec("FILE.ZIP        1,234  12-01-93  Newile", 76, "UNC")},
+      // Written over the old description it would leave its tail: "Newile".
+      {"description replaces the old one", "/ADDDESC=New",
+       Rec("FILE.ZIP        1,234  12-01-93  New", 76, "UNC")},
       {"long description reaches the category", "/ADDDESC=" + std::string(50, 'd'),
        "FILE.ZIP        1,234  12-01-93  " + std::string(43, 'd')},
       {"category", "/ADDCAT=GAM", Rec(Entry, 76, "GAM")},

@@ -30,7 +30,8 @@ Merge::Step Merge::Next() {
   }
   const bool start_holds = start_state_ == Input::Holds;
   const bool target_holds = target_state_ == Input::Holds;
-  if (target_holds && (!start_holds || target_item_.Key < start_item_.Key)) {
+  if (target_holds &&
+      (!start_holds || CompareInCentury(target_item_.Key, start_item_.Key, century_) < 0)) {
     target_state_ = Input::NeedsRead;
     return Step::TargetEntry;
   }

@@ -23,8 +23,10 @@ class Merge {
     End,
   };
 
-  // Without a target, `target` is null.
-  Merge(StartSource& start, TargetSource* target) : start_(start), target_(target) {}
+  // Without a target, `target` is null. `century` places two-digit years of date keys
+  // (CompareInCentury); below 0 keys compare as written.
+  Merge(StartSource& start, TargetSource* target, int century = -1)
+      : start_(start), target_(target), century_(century) {}
 
   Step Next();
   StartItem& Start() { return start_item_; }
@@ -35,6 +37,7 @@ class Merge {
 
   StartSource& start_;
   TargetSource* target_;
+  int century_;
   StartItem start_item_;
   TargetItem target_item_;
   Input start_state_ = Input::NeedsRead;

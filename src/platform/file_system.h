@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // How every interface of this folder reports a failure:
 // - An operation that can fail returns an int: 0 when it succeeded, else a file-error number of
@@ -104,4 +105,8 @@ class FileSystem {
   // The error number that creating or appending to a file of that name would give now (0 when
   // it would succeed), found without creating or changing anything.
   virtual int CheckWritable(const std::string& name) = 0;
+  // The other entries of the folder where the file of that name is found (as Locate finds it)
+  // whose names differ from its name only in the case of a..z, in byte order: the files the
+  // name might have meant.
+  virtual std::vector<std::string> OtherCaseNames(const std::string& name) = 0;
 };

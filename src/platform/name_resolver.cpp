@@ -35,6 +35,26 @@ std::int64_t Nanoseconds(const timespec& time) {
 
 }  // namespace
 
+std::vector<std::string> NamesAlike(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> alike;
+  if (base.empty()) return alike;
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return alike;
+  const std::string form = UpperCaseForm(base);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != base && name.size() == base.size() && UpperCaseForm(name) == form) {
+      alike.push_back(folder + std::string(name));
+    }
+  }
+  closedir(listing);
+  std::sort(alike.begin(), alike.end());
+  return alike;
+}
+
 std::string NameResolver::Resolve(const std::string& name) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Finds the name under which a file exists on disk. Backslashes become slashes, and each part
 // of the path that does not exist as written is matched to an entry of its folder without
@@ -14,6 +15,10 @@
 // The names of a folder are read once and kept, folded to upper case, until the folder's
 // modification time changes, so a lookup costs one stat of the folder however many entries it
 // holds (a listing of 20,000 lower-case archive names looks up each of them).
+// The other entries of the folder of `path` whose names equal its last part but for the case
+// of a..z, each as "folder/name" (the name alone in the current folder), in byte order.
+std::vector<std::string> NamesAlike(const std::string& path);
+
 class NameResolver {
  public:
   std::string Resolve(const std::string& name);

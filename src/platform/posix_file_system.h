@@ -12,6 +12,9 @@ class PosixFileSystem : public FileSystem {
   int OpenRegularForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return names_.Resolve(name); }
+  std::vector<std::string> OtherCaseNames(const std::string& name) override {
+    return NamesAlike(names_.Resolve(name));
+  }
   FileStamp Stamp(const std::string& name) override;
   int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                    std::unique_ptr<FolderLock>* lock) override;

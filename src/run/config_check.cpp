@@ -10,9 +10,11 @@
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
+#include "run/column_cuts.h"
 #include "run/command_line.h"
 #include "run/option_lint.h"
 #include "run/run_report.h"
+#include "run/year_crossing.h"
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
@@ -110,7 +112,7 @@ int ConfigCheck::Main(const std::string& command_line) {
                 "line after the last /RUN: one more run follows with the settings carried "
                 "over, which merges the same start directory again (end the file with /RUN)");
       }
-    } while (config.HasDataLeft());
+    } while (config.HasRunLeft());
   } catch (const FileFailure& failure) {
     Finding(config_name_ + ": ",
             "error " + Number(failure.Number) + ": " + failure.Message + failure.Name);
@@ -182,6 +184,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
       if (!first.empty() && !target_has_header_) {
         Finding(here, "target " + s.MergeTo + " has no \\EKD header line: date order assumed");
       }
+      if (s.TargetSortedByDate && s.Century < 0) CheckTargetYears(here, *target, first);
     }
   }
   int line_length = target_line_length_;
@@ -197,6 +200,13 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   if (int error = files_.CheckWritable(s.NewDir)) {
     Finding(here, "new directory " + s.NewDir + " cannot be created: error " + Number(error));
   }
+  for (const auto& [kind, name] :
+       {std::pair<const char*, const std::string*>{"StartDir", &s.StartDir},
+        {"MergeTo", &s.MergeTo},
+        {"NewDir", &s.NewDir}}) {
+    const std::string text = OtherCaseText(files_, kind, *name);
+    if (!text.empty()) Finding(here, text);
+  }
   ConvertWhenColumnsMoved(s);
   if (NoDizCommand(s, files_)) {
     Finding(here,
@@ -210,8 +220,34 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     Finding(here, "start directory " + s.StartDir + " begins with " + Number(comments) +
                       " comment lines, written above the header line of " + s.MergeTo +
                       ", which the new directory replaces: the next run no longer sees that "
-                      "header");
+                      "header (/DROPCOMMENTS leaves them out)");
   }
+}
+
+void ConfigCheck::CheckTargetYears(const std::string& where, LineReader& target, std::string line) {
+  YearCrossing years;
+  MergeKey key;
+  long long line_number = 1;
+  try {
+    do {
+      if (KindOf(line) == LineKind::Entry) {
+        TargetDateKey(line, key);
+        years.Key(line_number, key);
+        if (years.Found()) break;
+      }
+      ++line_number;
+    } while (target.ReadLine(line));
+  } catch (const FileFailure& failure) {
+    Finding(where,
+            "target " + settings_.MergeTo + " cannot be read: error " + Number(failure.Number));
+    return;
+  }
+  if (!years.Found()) return;
+  Finding(where, "target " + settings_.MergeTo + ":" + Number(years.Line()) + ": year " +
+                     years.Year() + " follows " + years.PreviousYear() +
+                     ": two-digit years run across 99 -> 00 and compare as written (00 before "
+                     "99), so new entries go above the old ones: set /CENTURY=NN (years from "
+                     "NN on are 19NN, below 20NN)");
 }
 
 void ConfigCheck::CheckColumns(const std::string& where) {
@@ -251,6 +287,8 @@ long long ConfigCheck::SampleStart(const std::string& where) {
     return 0;
   }
   long long comments = 0;
+  long long entries = 0;
+  ColumnCuts cuts(s);
   int sampled = 0;
   int valid = 0;
   long long line_number = 0;
@@ -259,12 +297,16 @@ long long ConfigCheck::SampleStart(const std::string& where) {
       std::max<int>(Ekd::MinLineLen, std::min<int>(s.NewLen, Ekd::MaxLineLen)));
   std::string record;
   try {
-    while (sampled < SampleSize && start->ReadLine(line)) {
+    // Every entry is read for the column cuts; the first few are shown.
+    while (start->ReadLine(line)) {
       ++line_number;
       LineKind kind = KindOf(line);
       if (kind == LineKind::Extended && s.NoExtended) kind = LineKind::Entry;
-      if (kind == LineKind::Comment && sampled == 0) ++comments;
+      if (kind == LineKind::Comment && entries == 0 && !s.DropComments) ++comments;
       if (kind != LineKind::Entry) continue;
+      ++entries;
+      if (s.ConvertFields) cuts.Entry(line_number, line);
+      if (sampled == SampleSize) continue;
       ++sampled;
       EntryFault fault = NameFieldFault(FieldAt(line, s.StartNameAt, Ekd::NameLength));
       record.assign(record_length, ' ');
@@ -295,5 +337,6 @@ long long ConfigCheck::SampleStart(const std::string& where) {
     Finding(where, "no sampled entry of " + s.StartDir +
                        " is valid as read with these columns: check the column settings");
   }
+  for (const std::string& text : cuts.Findings(s.StartDir)) Finding(where, text);
   return comments;
 }

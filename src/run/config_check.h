@@ -6,14 +6,16 @@
 #include "core/run_settings.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/line_reader.h"
 #include "run/config_reader.h"
 
 // `talvex --check`: reads the configuration as a run does (the same command line, keyword
 // rules and runs, settings carried over) and prints one line for each finding that would make
 // a run go wrong without a word: unknown keywords, lines after the last /RUN, files that
 // cannot be opened, record lengths that stop a run, columns that cut into each other, and a
-// sample of each start directory read with the run's columns. It opens nothing for writing,
-// runs nothing and asks nothing; its memory does not grow with any file.
+// sample of each start directory read with the run's columns, start columns that most entries
+// show cutting into a field, and a target whose two-digit years run across 99 -> 00. It opens
+// nothing for writing, runs nothing and asks nothing; its memory does not grow with any file.
 class ConfigCheck : public OptionLineWatcher {
  public:
   // Lines longer than this are checked up to there.
@@ -36,6 +38,9 @@ class ConfigCheck : public OptionLineWatcher {
   // Reads the start directory's first entries; returns the comment lines ahead of them.
   long long SampleStart(const std::string& where);
   void CheckColumns(const std::string& where);
+  // Reads the rest of a target in date order from its first line `line` for years that run
+  // across 99 -> 00.
+  void CheckTargetYears(const std::string& where, LineReader& target, std::string line);
   void Finding(const std::string& where, const std::string& text);
   void Print(const std::string& line);
 

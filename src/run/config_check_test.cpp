@@ -67,13 +67,11 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
        {},
        {"T.CFG:1: /HEADER= followed by /NEWDIR= on the same line: the value of /HEADER= is the "
         "rest of the line, and /NEWDIR= applies as well"}},
-      {"empty line after the last /RUN",
-       CrLf({Clean, "/RUN", ""}),
-       {},
-       {"T.CFG:3: line after the last /RUN: one more run follows with the settings carried over, "
-        "which merges the same start directory again (end the file with /RUN)"}},
-      {"comment after the last /RUN",
-       CrLf({Clean, "/RUN", "* done", "* really"}),
+      // Lines that set nothing make no further run.
+      {"empty and blank lines after the last /RUN", CrLf({Clean, "/RUN", "", "   "}), {}, {}},
+      {"comment after the last /RUN", CrLf({Clean, "/RUN", "* done", "* really"}), {}, {}},
+      {"option line after the last /RUN",
+       CrLf({Clean, "/RUN", "* and then", "/BATCH"}),
        {},
        {"T.CFG:3: line after the last /RUN: one more run follows with the settings carried over, "
         "which merges the same start directory again (end the file with /RUN)"}},
@@ -149,7 +147,47 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
        {{"UP.LST", CrLf({"* uploads of the week", Good})}},
        {"T.CFG:3: run 1: start directory UP.LST begins with 1 comment lines, written above the "
         "header line of M.DIR, which the new directory replaces: the next run no longer sees "
-        "that header"}},
+        "that header (/DROPCOMMENTS leaves them out)"}},
+      {"start comments dropped",
+       CrLf({Clean, "/NEWDIR=M.DIR /DROPCOMMENTS", "/RUN"}),
+       {{"UP.LST", CrLf({"* uploads of the week", Good})}},
+       {}},
+      {"target years across 99 -> 00",
+       CrLf({Clean, "/RUN"}),
+       {{"M.DIR", CrLf({Header, Rec("A.ZIP               5  12-30-99  Old", 76, "GAM"),
+                        Rec("B.ZIP               5  01-05-00  New", 76, "GAM")})}},
+       {"T.CFG:2: run 1: target M.DIR:3: year 00 follows 99: two-digit years run across 99 -> 00 "
+        "and compare as written (00 before 99), so new entries go above the old ones: set "
+        "/CENTURY=NN (years from NN on are 19NN, below 20NN)"}},
+      {"target years across 99 -> 00 with /CENTURY=",
+       CrLf({Clean, "/CENTURY=80", "/RUN"}),
+       {{"M.DIR", CrLf({Header, Rec("A.ZIP               5  12-30-99  Old", 76, "GAM"),
+                        Rec("B.ZIP               5  01-05-00  New", 76, "GAM")})}},
+       {}},
+      {"target in name order: years not read",
+       CrLf({Clean, "/RUN"}),
+       {{"M.DIR", CrLf({Rec("\\EKD NOSORT", 76, "  ."),
+                        Rec("A.ZIP               5  12-30-99  Old", 76, "GAM"),
+                        Rec("B.ZIP               5  01-05-00  New", 76, "GAM")})}},
+       {}},
+      {"start directory named in two letter cases",
+       CrLf({Clean, "/RUN"}),
+       {{"up.lst", CrLf({Good})}},
+       {"T.CFG:2: run 1: StartDir UP.LST matches UP.LST and up.lst, which differ only in letter "
+        "case: the run uses UP.LST"}},
+      {"Linux path as a value",
+       CrLf({Clean, "/REPORT=/var/log/talvex.rpt", "/RUN"}),
+       {},
+       {"T.CFG:2: /VAR/LOG/TALVEX.RPT is a path with \"/\", but a value ends at the next \"/\": "
+        "write it with backslashes (\\VAR\\LOG\\TALVEX.RPT)"}},
+      {"size column inside the sizes",
+       CrLf({Clean, "/STARTSIZEAT=18", "/RUN"}),
+       {{"UP.LST", CrLf({"ONE.ZIP    12,000,238  01-12-93  A big file",
+                         "TWO.ZIP     1,000,001  01-12-93  Another",
+                         "THREE.ZIP          100  01-12-93  A small one"})}},
+       {"T.CFG:3: run 1: /STARTSIZEAT=18: 2 of 3 entries have a character other than a blank in "
+        "column 17, so the size field starts inside a number or word (first UP.LST:1: "
+        "\"ONE.ZIP    12,000,238  01-12-93  A big file\")"}},
       {"start comments into another file",
        CrLf({Clean, "/RUN"}),
        {{"UP.LST", CrLf({"* uploads of the week", Good})}},
@@ -168,12 +206,26 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
         "T.CFG:3: run 1: /STARTSIZEAT=15: the size field begins inside the date field (columns "
         "10 to 17), which it cuts off",
         "T.CFG:3: run 1: no sampled entry of UP.LST is valid as read with these columns: check "
-        "the column settings"}},
+        "the column settings",
+        "T.CFG:3: run 1: /STARTDATEAT=10: 1 of 1 date texts lack the separators of MM-DD-YY at "
+        "places 3 and 6 (first UP.LST:1: \"GOOD.ZIP        1,000  01-12-93  A good file\")"}},
       {"date column in the size",
        CrLf({Clean, "/STARTDATEAT=16", "/RUN"}),
        {},
        {"T.CFG:3: run 1: no sampled entry of UP.LST is valid as read with these columns: check "
-        "the column settings"}},
+        "the column settings",
+        "T.CFG:3: run 1: /STARTDATEAT=16: 1 of 1 date texts lack the separators of MM-DD-YY at "
+        "places 3 and 6 (first UP.LST:1: \"GOOD.ZIP        1,000  01-12-93  A good file\")"}},
+      {"date column inside the dates",
+       CrLf({Clean, "/STARTDATEAT=25", "/RUN"}),
+       {{"UP.LST",
+         CrLf({"ONE.ZIP             1  12-12-26  First", "TWO.ZIP             1  01-02-93  Second",
+               "ODD.ZIP             1  1/5/93    Odd"})}},
+       {"T.CFG:3: run 1: /STARTDATEAT=25: 3 of 3 entries have a character other than a blank in "
+        "column 24, so the date field starts inside a number or word (first UP.LST:1: "
+        "\"ONE.ZIP             1  12-12-26  First\")",
+        "T.CFG:3: run 1: /STARTDATEAT=25: 3 of 3 date texts lack the separators of MM-DD-YY at "
+        "places 3 and 6 (first UP.LST:1: \"ONE.ZIP             1  12-12-26  First\")"}},
       {"command line",
        CrLf({Clean, "/RUN"}),
        {},

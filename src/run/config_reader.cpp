@@ -43,7 +43,39 @@ void ConfigReader::Open(std::unique_ptr<LineReader> file, std::string name) {
   name_ = std::move(name);
 }
 
-bool ConfigReader::HasDataLeft() { return file_ && !file_->AtEnd(); }
+bool IsIdleConfigLine(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos || line[0] == '*';
+}
+
+bool ConfigReader::HasDataLeft() {
+  return idle_ahead_ > 0 || has_line_ahead_ || (file_ && !file_->AtEnd());
+}
+
+bool ConfigReader::HasRunLeft() {
+  if (has_line_ahead_) return true;
+  while (file_ && !file_->AtEnd()) {
+    file_->ReadLine(line_ahead_);
+    if (!IsIdleConfigLine(line_ahead_)) {
+      has_line_ahead_ = true;
+      return true;
+    }
+    // Such a line sets nothing, so only its count is kept.
+    ++idle_ahead_;
+  }
+  return false;
+}
+
+void ConfigReader::ReadLine(std::string& line) {
+  if (idle_ahead_ > 0) {
+    --idle_ahead_;
+    line.clear();
+  } else if (has_line_ahead_) {
+    has_line_ahead_ = false;
+    line.swap(line_ahead_);
+  } else {
+    file_->ReadLine(line);
+  }
+}
 
 void ConfigReader::Close() {
   if (file_) file_->Close();
@@ -64,7 +96,7 @@ void ConfigReader::ReadRunOptions() {
   std::string current;
   while (HasDataLeft() && !StartsWith(current, "/RUN")) {
     CountLine();
-    file_->ReadLine(line_);
+    ReadLine(line_);
     if (line_.empty() || line_[0] == '*') {
       current = line_;
       continue;
@@ -86,7 +118,6 @@ void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
   if (Contains(upper, "/TITLE=")) s.Title += (raw.size() > 7 ? raw.substr(7) : "") + '\r';
   if (Contains(upper, "/HEADER=")) s.Header = TrimmedRest(upper, 8);
   if (Contains(upper, "/ADDDESC=")) s.AddDesc = TrimmedRest(raw, 9);
-
   PackOptionLine(upper);
   const std::string& line = upper;
   SetFlag(line, "/SHARING", s.Sharing);
@@ -110,7 +141,18 @@ void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
   SetText(line, "/NEWDIR=", s.NewDir);
   SetText(line, "/ADDCAT=", s.AddCat);
   SetText(line, "/ADDDATE=", s.AddDate);
-  SetText(line, "/REPORT=", s.Report);
+  if (Contains(line, "/REPORT=")) {
+    // A report is a new file of the user's, named as written.
+    std::string packed_raw = raw + ' ';
+    PackOptionLine(packed_raw);
+    s.Report = OptionValueAsWritten(line, packed_raw, "/REPORT=", s.Report);
+  }
+  SetFlag(line, "/DROPCOMMENTS", s.DropComments);
+  if (Contains(line, "/CENTURY=")) {
+    if (const int century = CenturyValue(OptionValue(line, "/CENTURY=", "")); century >= 0) {
+      s.Century = century;
+    }
+  }
   if (s.AddDate == "TODAY") {
     Date today = clock_.Today();
     s.AddDate = TwoDigits(today.Month) + "-" + TwoDigits(today.Day) + "-" + TwoDigits(today.Year);
@@ -127,7 +169,7 @@ void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
 void ConfigReader::ReadReplaceCatBlock(std::string block_text) {
   // Block lines are taken as they stand: not upper-cased, not packed, never comments.
   while (HasDataLeft() && !StartsWith(block_text, "END")) {
-    file_->ReadLine(block_text);
+    ReadLine(block_text);
     CountLine();
     if (block_text.size() >= 6) AddReplacePair(block_text);
   }

@@ -58,6 +58,12 @@ TEST_F(ConfigTest, EachKeywordSetsItsField) {
        [](auto& s) { return s.AddDesc == "Great/BATCH stuff" && s.Batch; }},
       {"/ BATCH", [](auto& s) { return !s.Batch; }},
       {"/batch", [](auto& s) { return s.Batch; }},
+      {"/report = logs\\Night.rpt /batch",
+       [](auto& s) { return s.Report == "logs\\Night.rpt" && s.Batch; }},
+      {"/dropcomments", [](auto& s) { return s.DropComments; }},
+      {"/century=80", [](auto& s) { return s.Century == 80; }},
+      {"/CENTURY = 0 5", [](auto& s) { return s.Century == 5; }},
+      {"/CENTURY=5", [](auto& s) { return s.Century == -1; }},
       {"/SHARING", [](auto& s) { return s.Sharing; }},
       {"/STARTISEKD", [](auto& s) { return s.StartIsEkd; }},
       {"/CONVERT FIELDS", [](auto& s) { return s.ConvertFields; }},
@@ -154,6 +160,35 @@ TEST_F(ConfigTest, RunLineIsAppliedAndEveryLineIsCounted) {
   reader.ReadRunOptions();
   EXPECT_EQ(settings.NewLen, 90);
   EXPECT_EQ(reader.ConfigLineCount, 1);
+}
+
+TEST(IdleConfigLine, OnlyEmptyBlankAndCommentLinesSetNothing) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},       {"   ", true}, {"* note", true},    {"*", true},  {"/BATCH", false},
+      {" /RUN", false}, {"\t", false}, {"  * note", false}, {"x", false}, {"\x1a", false}};
+  for (const auto& [line, idle] : cases) EXPECT_EQ(IsIdleConfigLine(line), idle) << line;
+}
+
+TEST_F(ConfigTest, LinesThatSetNothingAfterTheLastRunMakeNoFurtherRun) {
+  OpenConfig(CrLf({"/NEWLEN=80", "/RUN", "* done", "", "   "}));
+  reader.ReadRunOptions();
+  EXPECT_TRUE(reader.HasDataLeft());
+  EXPECT_FALSE(reader.HasRunLeft());
+}
+
+TEST_F(ConfigTest, LinesReadAheadAreStillReadByTheNextRun) {
+  // The comment and blank lines read while looking for a further run belong to that run: they
+  // are counted, and a block line behind them is still a block line.
+  OpenConfig(CrLf({"/RUN", "* next", "", "/REPLACECAT=", "AAABBB", "END", "/NEWLEN=90"}));
+  reader.ReadRunOptions();
+  ASSERT_TRUE(reader.HasRunLeft());
+  EXPECT_TRUE(reader.HasRunLeft());  // asking twice reads nothing more
+  reader.ReadRunOptions();
+  EXPECT_EQ(reader.ConfigLineCount, 6);
+  EXPECT_EQ(reader.LineNumber, 7);
+  EXPECT_EQ(settings.OldCatList, ",AAA,");
+  EXPECT_EQ(settings.NewLen, 90);
+  EXPECT_FALSE(reader.HasDataLeft());
 }
 
 }  // namespace

@@ -22,9 +22,30 @@ std::string OptionValue(std::string_view line, std::string_view keyword,
   return value;
 }
 
+std::string OptionValueAsWritten(std::string_view packed, std::string_view packed_raw,
+                                 std::string_view keyword, std::string_view previous) {
+  const std::size_t found = packed.find(keyword);
+  if (found == std::string_view::npos || packed_raw.size() != packed.size()) {
+    return OptionValue(packed, keyword, previous);
+  }
+  // The keyword itself is matched in the upper-case copy; the raw copy supplies the value.
+  std::string raw(packed.substr(0, found + keyword.size()));
+  raw.append(packed_raw.substr(found + keyword.size()));
+  return OptionValue(raw, keyword, previous);
+}
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int CenturyValue(std::string_view value) {
+  if (value.size() != 2 || !IsDigit(value[0]) || !IsDigit(value[1])) return -1;
+  return (value[0] - '0') * 10 + (value[1] - '0');
+}
+
+namespace {
 
 std::size_t SkipDigits(std::string_view text, std::size_t at) {
   while (at < text.size() && IsDigit(text[at])) ++at;

@@ -14,6 +14,14 @@ void PackOptionLine(std::string& line);
 // "/", trimmed; `previous` when the keyword does not occur.
 std::string OptionValue(std::string_view line, std::string_view keyword, std::string_view previous);
 
+// The value of `keyword` as `OptionValue` finds it in `packed`, taken with the letter case of
+// `packed_raw`: the same line packed without being upper-cased (so of the same length).
+std::string OptionValueAsWritten(std::string_view packed, std::string_view packed_raw,
+                                 std::string_view keyword, std::string_view previous);
+
+// The year of a "/CENTURY=" value: exactly two digits, 0 to 99; -1 for anything else.
+int CenturyValue(std::string_view value);
+
 // Reads a decimal number from the start of `text` (leading blanks skipped): an optional sign,
 // digits, optionally a decimal point with digits and an exponent; reading stops at the first
 // character that does not fit and no digits read as 0. Rounded to the nearest integer, halves

@@ -42,4 +42,32 @@ TEST(OptionLine, NumbersAreDecimalRoundedHalfToEvenAndClamped) {
   for (const Case& c : cases) EXPECT_EQ(ReadOptionNumber(c.text), c.expected) << c.text;
 }
 
+TEST(OptionLine, ValueAsWrittenKeepsTheLetterCase) {
+  const struct {
+    const char* raw;
+    const char* value;
+  } cases[] = {
+      {"/REPORT=nightly.rpt", "nightly.rpt"},
+      {"/batch /report = Logs\\Night.Rpt /run", "Logs\\Night.Rpt"},
+      {"/RePoRt=A.txt/BATCH", "A.txt"},
+      {"/BATCH", "previous"},
+  };
+  for (const auto& c : cases) {
+    std::string packed = std::string(c.raw) + ' ';
+    std::string packed_raw = packed;
+    for (char& ch : packed) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    }
+    PackOptionLine(packed);
+    PackOptionLine(packed_raw);
+    EXPECT_EQ(OptionValueAsWritten(packed, packed_raw, "/REPORT=", "previous"), c.value) << c.raw;
+  }
+}
+
+TEST(OptionLine, CenturyIsExactlyTwoDigits) {
+  const std::pair<const char*, int> cases[] = {{"80", 80},  {"00", 0},  {"99", 99}, {"8", -1},
+                                               {"800", -1}, {"8A", -1}, {"", -1},   {"-8", -1}};
+  for (const auto& [value, century] : cases) EXPECT_EQ(CenturyValue(value), century) << value;
+}
+
 }  // namespace

@@ -38,6 +38,16 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// A Linux path given as a value reads as a keyword with no value and words that are none.
+std::string PathFinding(std::string_view path) {
+  std::string backslashed = Shown(path);
+  for (char& c : backslashed) {
+    if (c == '/') c = '\\';
+  }
+  return Shown(path) + " is a path with \"/\", but a value ends at the next \"/\": write it " +
+         "with backslashes (" + backslashed + ")";
+}
+
 bool IsKeyword(std::string_view word) {
   const auto& keywords = Keywords();
   return std::find(keywords.begin(), keywords.end(), word) != keywords.end();
@@ -58,6 +68,8 @@ const std::vector<std::string_view>& Keywords() {
       "/CONVERTFIELDS",
       "/STARTISEKD",
       "/NOEXTENDED",
+      "/DROPCOMMENTS",
+      "/CENTURY=",
       "/EXTENDEDBEFORENAME",
       "/EXTENDEDAFTERNAME",
       "/COMBINEEXTENDED",
@@ -139,6 +151,12 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
   }
   // A keyword given no value right before the word: a path such as /srv/up.lst was meant.
   bool after_empty_value = false;
+  std::string path;  // the words of such a path so far
+  auto path_ends = [&findings, &path] {
+    if (path.empty()) return;
+    findings.push_back(PathFinding(path));
+    path.clear();
+  };
   while (at != std::string::npos) {
     const std::size_t next = packed.find('/', at + 1);
     std::string_view segment = std::string_view(packed).substr(at, next - at);
@@ -149,12 +167,26 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
         equals == std::string_view::npos ? segment : segment.substr(0, equals + 1);
     const bool follows_empty_value = after_empty_value;
     after_empty_value = segment.back() == '=';
-    if (IsKeyword(word)) continue;
+    if (IsKeyword(word)) {
+      path_ends();
+      continue;
+    }
+    if (follows_empty_value || !path.empty()) {
+      path += segment;
+      continue;
+    }
     findings.push_back(Shown(word) +
-                       " is no keyword (nearest: " + std::string(NearestKeyword(word)) + ")" +
-                       (follows_empty_value ? "; a value ends at the next \"/\"" : ""));
+                       " is no keyword (nearest: " + std::string(NearestKeyword(word)) + ")");
   }
+  path_ends();
 
+  if (Contains(packed, "/CENTURY=")) {
+    const std::string value = OptionValue(packed + "/", "/CENTURY=", "");
+    if (CenturyValue(value) < 0) {
+      findings.push_back("/CENTURY=" + Shown(value) +
+                         " is ignored: its value is two digits, such as /CENTURY=80");
+    }
+  }
   if (Contains(packed, "/RUN") && !packed.starts_with("/RUN")) {
     findings.push_back("/RUN not at the start of its line: it does not end the run");
   }

@@ -24,8 +24,15 @@ TEST(OptionLintTest, FindsWhatTheKeywordRulesSilentlyIgnore) {
       {"/STARTDIRR=UP.LST /BATCH", {"/STARTDIRR= is no keyword (nearest: /STARTDIR=)"}},
       {"/batch=yes", {"/BATCH= is no keyword (nearest: /BATCH)"}},
       {"/STARTDIR=/srv/up.lst",
-       {"/SRV is no keyword (nearest: /RUN); a value ends at the next \"/\"",
-        "/UP.LST is no keyword (nearest: /TITLE=)"}},
+       {"/SRV/UP.LST is a path with \"/\", but a value ends at the next \"/\": write it with "
+        "backslashes (\\SRV\\UP.LST)"}},
+      {"/STARTDIR=/SRV/BBS/UPLOADS /BATCH /RNU",
+       {"/SRV/BBS/UPLOADS is a path with \"/\", but a value ends at the next \"/\": write it "
+        "with backslashes (\\SRV\\BBS\\UPLOADS)",
+        "/RNU is no keyword (nearest: /RUN)"}},
+      {"/NEWDIR=/out.dir",
+       {"/OUT.DIR is a path with \"/\", but a value ends at the next \"/\": "
+        "write it with backslashes (\\OUT.DIR)"}},
       {"/NEWLEN 80", {"/NEWLEN80 is no keyword (nearest: /NEWLEN=)"}},
       {"STARTDIR=UP.LST", {"text without a keyword is ignored: STARTDIR=UP.LST"}},
       {"# a comment", {"text without a keyword is ignored: #ACOMMENT"}},
@@ -37,6 +44,9 @@ TEST(OptionLintTest, FindsWhatTheKeywordRulesSilentlyIgnore) {
       {"  /ADDDESC=New upload",
        {"/ADDDESC= not at the start of its line: its value is taken from column 10 of the line"}},
       {"/BATCH /RUN", {"/RUN not at the start of its line: it does not end the run"}},
+      {"/CENTURY=80 /BATCH", {}},
+      {"/century=1980", {"/CENTURY=1980 is ignored: its value is two digits, such as /CENTURY=80"}},
+      {"/CENTURY= /BATCH", {"/CENTURY= is ignored: its value is two digits, such as /CENTURY=80"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.line), c.findings) << c.line;
 }

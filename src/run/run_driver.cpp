@@ -19,6 +19,13 @@ constexpr const char* SecondBannerLine =
 
 const char* YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
+// "YY >= 80 is 19YY" for a century of 80.
+std::string CenturyText(int century) {
+  const std::string yy = {static_cast<char>('0' + century / 10),
+                          static_cast<char>('0' + century % 10)};
+  return "YY >= " + yy + " is 19YY, below 20YY";
+}
+
 }  // namespace
 
 RunDriver::RunDriver(Platform platform)
@@ -83,7 +90,7 @@ int RunDriver::Main(const std::string& command_line) {
   try {
     do {
       if (int status = PerformRun()) return status;
-    } while (config_.HasDataLeft());
+    } while (config_.HasRunLeft());
   } catch (const FileFailure& failure) {
     console_.ClearBottom();
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
@@ -203,7 +210,8 @@ int RunDriver::PrepareRun() {
   target_.Begin(layout_.ByDate, layout_.KeyLen);
   start_ = std::make_unique<StartReader>(
       std::move(start_file_), s.NoExtended, s.ExtendedBeforeName,
-      StartKeyRule{layout_.ByDate, layout_.KeyLen, s.StartNameAt, s.StartDateAt, s.AddDate});
+      StartKeyRule{layout_.ByDate, layout_.KeyLen, s.StartNameAt, s.StartDateAt, s.ConvertFields,
+                   s.AddDate});
   return ExitStatus::Normal;
 }
 
@@ -233,6 +241,9 @@ void RunDriver::ShowSummary() {
   row("Adding desc .... ", layout_.AddDescOn ? s.AddDesc : "<none>");
   row("Sub cat codes... ", YesNo(s.NewCatList.size() > 1));
   row("Files sorted by. ", s.TargetSortedByDate ? "Date" : "Name");
+  // Shown only when set, as the built-in DIZ row.
+  if (s.Century >= 0) row("Century......... ", CenturyText(s.Century));
+  if (s.DropComments) row("Drop comments... ", "Yes");
   row("Combine Extended ", YesNo(s.CombineExtended));
   value_column_ = 1;
   path_row("Starting dir.... ", s.StartDir + "  ");
@@ -266,10 +277,15 @@ void RunDriver::FixScreenPositions() {
 }
 
 void RunDriver::MergeAndWrite() {
-  Merge merge(*start_, head_.Opened ? &target_ : nullptr);
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr,
+              layout_.ByDate ? settings_.Century : -1);
   for (;;) {
     switch (merge.Next()) {
       case Merge::Step::StartComment:
+        if (settings_.DropComments) {
+          if (watcher_) watcher_->StartCommentDropped();
+          break;
+        }
         AssignFitted(fitted_, merge.Start().Line, static_cast<std::size_t>(layout_.LineLen));
         WriteLine(fitted_);
         break;

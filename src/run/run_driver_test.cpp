@@ -94,21 +94,22 @@ TEST_F(RunDriverTest, CommandLineStartingWithSlashUsesTheDefaultConfig) {
   EXPECT_TRUE(rig.files.Files.count("MASTER.DIR"));
 }
 
-TEST_F(RunDriverTest, EveryRunInheritsAndTrailingCommentsMakeOneMoreRun) {
+TEST_F(RunDriverTest, EveryRunInheritsAndTrailingCommentsMakeNoFurtherRun) {
   rig.files.Files["T.CFG"] =
       CrLf({"/STARTDIR=S.DIR /NEWDIR=A.DIR /NEWLEN=76 /BATCH", "/TITLE=One", "/RUN",
-            "/NEWDIR=B.DIR", "/TITLE=Two", "/RUN", "* trailing", ""});
+            "/NEWDIR=B.DIR", "/TITLE=Two", "/RUN", "* trailing", "", "  "});
   rig.files.Files["S.DIR"] = "X\r\n";
   rig.files.Files["B.DIR"] = "old";
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
   EXPECT_EQ(rig.File("A.DIR"), CrLf({Rec("X", 76, "UNC")}));
   EXPECT_EQ(rig.File("B.DIR"), CrLf({Rec("X", 76, "UNC")}));
-  // Three runs: the titles accumulate and are shown one per line.
+  // Two runs: the titles accumulate and are shown one per line. The lines behind the last
+  // /RUN set nothing, so they make no third run (which would merge S.DIR into B.DIR again).
   std::vector<std::string> lines = TranscriptLines(rig.out);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "One"), 3);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Two"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "One"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Two"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "A to abort, anything else runs (run batch)"),
-            3);
+            2);
 }
 
 // An empty target file with /NEWLEN= is a new master: the start entries are written under the

@@ -56,6 +56,18 @@ const char* ReportClash(const RunSettings& settings, const std::string& config_n
   return nullptr;
 }
 
+std::string OtherCaseText(FileSystem& files, const char* kind, const std::string& name) {
+  if (name.empty()) return {};
+  const std::vector<std::string> others = files.OtherCaseNames(name);
+  if (others.empty()) return {};
+  const std::string used = files.Locate(name);
+  std::string text = std::string(kind) + " " + name + " matches " + used;
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    text += (i + 1 == others.size() ? " and " : ", ") + others[i];
+  }
+  return text + ", which differ only in letter case: the run uses " + used;
+}
+
 RunReport::RunReport(const RunSettings& settings, const RunLayout& layout, FileSystem& files,
                      Clock& clock)
     : settings_(&settings), layout_(&layout), files_(&files), clock_(&clock) {}
@@ -79,6 +91,12 @@ void RunReport::Begin(const std::string& config_name, int run_number) {
   target_name_ = settings_->MergeTo;
   new_name_ = settings_->NewDir;
   no_diz_command_ = NoDizCommand(*settings_, *files_);
+  const std::pair<const char*, const std::string*> names[] = {
+      {"StartDir", &start_name_}, {"MergeTo", &target_name_}, {"NewDir", &new_name_}};
+  for (const auto& [kind, name] : names) {
+    const std::string text = OtherCaseText(*files_, kind, *name);
+    if (!text.empty()) name_warnings_.push_back("warning: " + text);
+  }
 }
 
 int RunReport::Finish(const std::string& ending) {
@@ -118,11 +136,21 @@ std::string RunReport::BlockText(const std::string& ending) const {
   line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
   line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen) : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
-       Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines");
+       Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines" +
+       (settings_->DropComments
+            ? ", " + Number(comments_dropped_) + " start comment lines dropped (/DROPCOMMENTS)"
+            : std::string()));
   if (settings_->StartUseDiz) {
     line("diz: " + Number(diz_taken_) + " descriptions taken, " + Number(diz_missing_) +
          " archives without FILE_ID.DIZ, " + Number(archives_missing_) + " archives not found");
     if (no_diz_command_) line("diz: GETDIZ.BAT missing: no description taken from archives");
+    const std::pair<const ListedLines*, const char*> lists[] = {
+        {&archives_not_found_, "archives not found"},
+        {&archives_unreadable_, "archives that could not be read"},
+        {&archives_without_diz_, "archives without FILE_ID.DIZ"}};
+    for (const auto& [list, what] : lists) {
+      for (const std::string& listed : list->Lines(what)) line("diz: " + listed);
+    }
   }
   for (const OrderWatch* watch : {&start_order_, &target_order_}) {
     for (const std::string& listed : watch->listed) line(listed);
@@ -144,6 +172,7 @@ std::string RunReport::BlockText(const std::string& ending) const {
          Number(static_cast<long long>(NamesPerKeyLimit)) +
          " of a key checked for uploads merged twice");
   }
+  for (const std::string& warning : name_warnings_) line(warning);
   if (header_pushed_off_) {
     line("warning " + new_name_ +
          ":1 first line is no longer the header line of the target: the next run reads it "
@@ -165,7 +194,8 @@ std::string RunReport::KeyText(const MergeKey& key) const {
 
 void RunReport::WatchOrder(OrderWatch& watch, const std::string& file, const char* what,
                            long long line_number, const MergeKey& key) {
-  if (watch.seen && key < watch.previous) {
+  const int century = settings_->TargetSortedByDate ? settings_->Century : -1;
+  if (watch.seen && CompareInCentury(key, watch.previous, century) < 0) {
     if (++watch.backwards <= OrderWarningLimit) {
       watch.listed.push_back("warning " + file + ":" + Number(line_number) + " key " +
                              KeyText(key) + " after " + KeyText(watch.previous) + " at line " +
@@ -218,14 +248,25 @@ void RunReport::DizImported(DizOutcome outcome) {
       break;
     case DizOutcome::ArchiveMissing:
       ++archives_missing_;
+      archives_not_found_.Add(DizEntryText("archive not found"));
       break;
     case DizOutcome::NoDiz:
       ++diz_missing_;
+      archives_without_diz_.Add(DizEntryText("no FILE_ID.DIZ in the archive"));
+      break;
+    case DizOutcome::Unreadable:
+      ++diz_missing_;
+      archives_unreadable_.Add(DizEntryText("archive could not be read"));
       break;
     case DizOutcome::Taken:
       ++diz_taken_;
       break;
   }
+}
+
+std::string RunReport::DizEntryText(const char* what) const {
+  return start_name_ + ":" + Number(entry_line_number_) + " " +
+         QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) + ": " + what;
 }
 
 void RunReport::TargetEntry(long long line_number, std::string_view line, const MergeKey& key) {

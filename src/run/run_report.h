@@ -12,6 +12,7 @@
 #include "core/run_watcher.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "run/listed_lines.h"
 
 // The report of a run (/REPORT=name): a block of plain text lines appended to the report file
 // when the run ends, however it ends. It names the run's files, counts what was read and
@@ -50,6 +51,7 @@ class RunReport : public RunWatcher {
   void StartWritten(std::string_view record) override;
   void DizImported(DizOutcome outcome) override;
   void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) override;
+  void StartCommentDropped() override { ++comments_dropped_; }
   void LineWritten(std::string_view record) override;
 
  private:
@@ -64,6 +66,8 @@ class RunReport : public RunWatcher {
   void WatchOrder(OrderWatch& watch, const std::string& file, const char* what,
                   long long line_number, const MergeKey& key);
   std::string KeyText(const MergeKey& key) const;
+  // "START:LINE "NAME": what" for the current start entry.
+  std::string DizEntryText(const char* what) const;
   std::string FirstLine(const std::string& ending) const;
 
   // Pointers rather than references, so that Begin can start from a fresh report.
@@ -82,6 +86,7 @@ class RunReport : public RunWatcher {
   std::string new_name_;
   std::string target_header_;
   bool no_diz_command_ = false;
+  std::vector<std::string> name_warnings_;
 
   long long start_read_ = 0;
   long long start_written_ = 0;
@@ -91,9 +96,14 @@ class RunReport : public RunWatcher {
   long long lines_written_ = 0;
   long long extended_lines_ = 0;
   long long comment_lines_ = 0;
+  long long comments_dropped_ = 0;
   long long diz_taken_ = 0;
   long long diz_missing_ = 0;
   long long archives_missing_ = 0;
+  // The entries behind the DIZ counts, by line and name.
+  ListedLines archives_not_found_{ListedLimit};
+  ListedLines archives_unreadable_{ListedLimit};
+  ListedLines archives_without_diz_{ListedLimit};
   bool header_pushed_off_ = false;
   OrderWatch start_order_;
   OrderWatch target_order_;
@@ -120,6 +130,10 @@ class RunReport : public RunWatcher {
 // directory or the configuration that later runs read.
 const char* ReportClash(const RunSettings& settings, const std::string& config_name,
                         FileSystem& files);
+
+// What a report and --check say of a run's file name (`kind` "StartDir", "MergeTo", "NewDir")
+// that the folder holds in other letter cases as well; empty when it holds no other.
+std::string OtherCaseText(FileSystem& files, const char* kind, const std::string& name);
 
 // A name or other field for a report line: trailing blanks removed, control bytes shown as
 // "?", in double quotes.

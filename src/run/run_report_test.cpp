@@ -182,7 +182,15 @@ TEST_F(RunReportTest, NamesOfOneKeyAreCheckedUpToTheLimit) {
   EXPECT_EQ(warnings, expected);
 }
 
-TEST_F(RunReportTest, DizImportIsCounted) {
+// The report's lines from its first "  diz:" line on.
+std::vector<std::string> DizLines(const std::string& report) {
+  std::vector<std::string> lines = ReportLines(report);
+  auto first = std::find_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("  diz:"); });
+  return {first, lines.end()};
+}
+
+TEST_F(RunReportTest, DizImportIsCountedAndEachArchiveWithoutADescriptionNamed) {
   // The fake command leaves FILE_ID.DIZ behind, so the archive without one comes first.
   rig.files.Files["UP.LST"] =
       CrLf({Entry("WITHOUT.ZIP", "1", "01-20-93"), Entry("WITH.ZIP", "1", "01-20-93"),
@@ -193,17 +201,42 @@ TEST_F(RunReportTest, DizImportIsCounted) {
   rig.files.Files["T.CFG"] =
       CrLf({"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=76 /REPORT=R.TXT /STARTUSEDIZ /BATCH", "/RUN"});
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
-  std::vector<std::string> lines = ReportLines(rig.File("R.TXT"));
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2],
-            "  diz: 1 descriptions taken, 1 archives without FILE_ID.DIZ, 1 archives not found");
-  EXPECT_EQ(lines.back(), "  diz: GETDIZ.BAT missing: no description taken from archives");
+  EXPECT_EQ(DizLines(rig.File("R.TXT")),
+            (std::vector<std::string>{
+                "  diz: 1 descriptions taken, 1 archives without FILE_ID.DIZ, 1 archives not found",
+                "  diz: GETDIZ.BAT missing: no description taken from archives",
+                "  diz: UP.LST:3 \"GONE.ZIP\": archive not found",
+                "  diz: UP.LST:1 \"WITHOUT.ZIP\": no FILE_ID.DIZ in the archive"}));
 
   rig.files.Files["GETDIZ.BAT"] = "unzip";
   rig.files.Files.erase("FILE_ID.DIZ");
+  rig.files.Files.erase("R.TXT");
   ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
-  EXPECT_EQ(ReportLines(rig.File("R.TXT")).back(),
+  EXPECT_EQ(DizLines(rig.File("R.TXT")).front(),
             "  diz: 1 descriptions taken, 1 archives without FILE_ID.DIZ, 1 archives not found");
+}
+
+TEST_F(RunReportTest, ArchivesTheLibraryCannotReadAreNamedAndListsStopAtTheLimit) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= RunReport::ListedLimit + 2; ++i) {
+    lines.push_back(Entry("B" + std::to_string(i) + ".7Z", "1", "01-20-93"));
+    rig.files.Files["B" + std::to_string(i) + ".7Z"] = "not an archive";
+  }
+  std::string listing;
+  for (const std::string& line : lines) listing += line + "\r\n";
+  rig.files.Files["UP.LST"] = listing;
+  rig.files.Files["GETDIZ.BAT"] = "unzip";
+  rig.files.Files["T.CFG"] = CrLf(
+      {"/STARTDIR=UP.LST /NEWDIR=N.DIR /NEWLEN=76 /REPORT=R.TXT /STARTUSEDIZ /BUILTINDIZ /BATCH",
+       "/RUN"});
+  ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
+  const std::vector<std::string> diz = DizLines(rig.File("R.TXT"));
+  ASSERT_EQ(diz.size(), static_cast<std::size_t>(RunReport::ListedLimit) + 2);
+  EXPECT_EQ(diz[0],
+            "  diz: 0 descriptions taken, 1002 archives without FILE_ID.DIZ, 0 archives "
+            "not found");
+  EXPECT_EQ(diz[1], "  diz: UP.LST:1 \"B1.7Z\": archive could not be read");
+  EXPECT_EQ(diz.back(), "  diz: 2 more archives that could not be read not listed");
 }
 
 TEST_F(RunReportTest, EveryEndAppendsItsBlockBehindTheEarlierLines) {
@@ -348,6 +381,23 @@ TEST_F(RunReportTest, ChangesNothingTheRunWrites) {
     }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(outputs[0][i], outputs[1][i]) << options << " " << i;
   }
+}
+
+TEST_F(RunReportTest, KeepsTheLetterCaseOfItsNameAndNamesFilesThatDifferOnlyInCase) {
+  rig.files.Files["T.CFG"] = CrLf(
+      {"/STARTDIR=UP.LST /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH /REPORT=logs\\Night.rpt", "/RUN"});
+  rig.files.Files["UP.LST"] = CrLf({Entry("A.ZIP", "1", "01-20-93")});
+  rig.files.Files["M.DIR"] = CrLf({Header});
+  rig.files.Files["m.dir"] = CrLf({Header});
+  rig.files.Files["logs\\Night.rpt"] = "";
+  ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
+  const std::vector<std::string> lines = ReportLines(rig.File("logs\\Night.rpt"));
+  EXPECT_EQ(rig.files.Files.count("LOGS\\NIGHT.RPT"), 0u);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  warning: MergeTo M.DIR matches M.DIR and m.dir, which differ only in "
+                      "letter case: the run uses M.DIR"),
+            lines.end())
+      << rig.File("logs\\Night.rpt");
 }
 
 }  // namespace

@@ -38,11 +38,14 @@ comments. Keywords may stand anywhere on a line, in any case.
   /STARTISEKD           the start directory is in the EKD layout
                         (keep its category codes)
   /NOEXTENDED           no line of the start directory is an extended line
+  /DROPCOMMENTS         leave the start directory's comment lines out
   /EXTENDEDBEFORENAME   extended lines stand above their entry in the start
   /EXTENDEDAFTERNAME    extended lines stand below their entry (default)
   /COMBINEEXTENDED      fold extended lines into the entry line
   /TARGETSORTEDBYDATE   merge in date order (default; a target's header decides)
   /TARGETSORTEDBYNAME   merge in name order
+  /CENTURY=YY           date order: two-digit years from YY on are 19YY, below
+                        20YY                                     (as written)
   /STARTUSEDIZ          descriptions of ZIP files from their FILE_ID.DIZ, taken
                         out by GETDIZ.BAT
   /BUILTINDIZ           with /STARTUSEDIZ: read FILE_ID.DIZ (its first 1 MiB)
@@ -57,7 +60,8 @@ comments. Keywords may stand anywhere on a line, in any case.
   /TITLE=text           title shown before the run's settings    (none)
   /REPORT=name          append a report of each run to this file: counts,
                         every entry left out, keys out of order, uploads
-                        merged twice  (none)
+                        merged twice, archives without a description
+                        (none; the name keeps its letter case)
   /BATCH                run without asking for confirmation
   /SHARING              open the input files in shared mode
   /RUN                  ends the options of one run

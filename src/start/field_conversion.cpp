@@ -78,16 +78,33 @@ bool StartsWithPlainDate(std::string_view text) {
 }
 
 void ConvertDate(std::string_view line, int column, std::string& OutLine) {
-  if (column <= 0 || line.size() < static_cast<std::size_t>(column) + DateReach) return;
+  char date[Ekd::DateLength];
+  if (ConvertedDate(line, column, date)) {
+    WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
+  }
+}
+
+void ConvertDescription(std::string_view line, int column, std::string& OutLine) {
+  if (column <= 0) return;
+  WriteField(OutLine, Ekd::DescColumn,
+             WithoutOuterBlanks(FieldAt(line, column, std::string_view::npos)));
+}
+
+}  // namespace
+
+bool ConvertedDate(std::string_view line, int column, char (&date)[Ekd::DateLength]) {
+  if (column <= 0 || line.size() < static_cast<std::size_t>(column) + DateReach) return false;
   const std::string_view text = line.substr(static_cast<std::size_t>(column) - 1);
   if (StartsWithPlainDate(text)) {
-    const char date[8] = {text[0], text[1], '-', text[3], text[4], '-', text[6], text[7]};
-    WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
-    return;
+    const char plain[Ekd::DateLength] = {text[0], text[1], '-',     text[3],
+                                         text[4], '-',     text[6], text[7]};
+    std::copy_n(plain, sizeof plain, date);
+    return true;
   }
   std::string_view DatePieces[DatePieceRoom];
   SplitRuns(Digits, text, DatePieces, DatePieceRoom);
-  char date[8] = {'0', '0', '-', '0', '0', '-', '0', '0'};
+  const char zeros[Ekd::DateLength] = {'0', '0', '-', '0', '0', '-', '0', '0'};
+  std::copy_n(zeros, sizeof zeros, date);
   for (int piece = 0; piece < 3; ++piece) {
     std::string_view digits = DatePieces[piece];
     char* pair = date + 3 * piece;
@@ -99,16 +116,22 @@ void ConvertDate(std::string_view line, int column, std::string& OutLine) {
       pair[1] = digits[0];
     }
   }
-  WriteField(OutLine, Ekd::DateColumn, std::string_view(date, sizeof date));
+  return true;
 }
 
-void ConvertDescription(std::string_view line, int column, std::string& OutLine) {
-  if (column <= 0) return;
-  WriteField(OutLine, Ekd::DescColumn,
-             WithoutOuterBlanks(FieldAt(line, column, std::string_view::npos)));
+void StartDateKey(std::string_view start_line, int date_at, bool convert,
+                  std::string_view add_date, MergeKey& key) {
+  if (!add_date.empty()) {
+    DateTextKey(add_date, key);
+    return;
+  }
+  char date[Ekd::DateLength];
+  if (convert && ConvertedDate(start_line, date_at, date)) {
+    key.AssignDate(date);
+    return;
+  }
+  DateTextKey(FieldAt(start_line, date_at, Ekd::DateLength), key);
 }
-
-}  // namespace
 
 void ConvertStartLine(std::string_view start_line, const RunSettings& settings,
                       std::string& OutLine, bool& EntryValid) {

@@ -251,3 +251,36 @@ TEST(ConvertStartLine, NeverSetsEntryValid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartDateKey, ConvertedDateGivesTheKeyWhenTheConversionWritesIt) {
+  struct Case {
+    const char* name;
+    std::string line;
+    bool convert;
+    int16_t date_at;
+    std::string add_date;
+    std::string key;
+  };
+  const std::string slashes = Layout({{1, "GAME.ZIP"}, {24, "1/22/93"}, {34, "A game"}});
+  const Case cases[] = {
+      // The conversion writes 01-22-93 for this line; cut from the raw line the key would be
+      // "3 1/2/" ("301/2/" once its blanks are zeros), far from the entry's date.
+      {"converted", slashes, true, 24, "", "930122"},
+      {"not converting: raw cut", slashes, false, 24, "", "3 1/2/"},
+      {"added date wins", slashes, true, 24, "12-30-93", "931230"},
+      // Ending in the date's last column, the line's date is not converted: raw cut.
+      {"line too short for the date step", Layout({{1, "A.ZIP"}, {24, "1/5/94"}}), true, 24, "",
+       "1//9"},
+      {"date column off", slashes, true, 0, "", ""},
+      {"four-digit year", Layout({{24, "12/01/1993 x"}}), true, 24, "", "931201"},
+  };
+  for (const Case& c : cases) {
+    MergeKey key;
+    StartDateKey(c.line, c.date_at, c.convert, c.add_date, key);
+    EXPECT_EQ(key.View(), c.key) << c.name;
+  }
+}
+
+}  // namespace

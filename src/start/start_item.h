@@ -30,13 +30,14 @@ class StartSource {
 };
 
 // How a start entry's sort key is cut from its line: in date order the date (MM-DD-YY) at
-// `DateAt`, or the added date when one is given; in name order the 13-character name field at
-// `NameAt`. Always `KeyLen` characters.
+// `DateAt` (as the conversion writes it, with `ConvertDate`), or the added date when one is
+// given; in name order the 13-character name field at `NameAt`. Always `KeyLen` characters.
 struct StartKeyRule {
   bool ByDate = true;
   int KeyLen = 6;
   int NameAt = 1;
   int DateAt = 24;
+  bool ConvertDate = false;
   std::string AddDate;  // empty: none
 };
 void BuildStartKey(std::string_view line, const StartKeyRule& rule, MergeKey& key);

@@ -1,6 +1,7 @@
 #include "start/start_reader.h"
 
 #include "core/text_fields.h"
+#include "start/field_conversion.h"
 
 namespace {
 constexpr std::string_view DirectoryOf = "Directory of ";
@@ -9,9 +10,7 @@ constexpr std::string_view DirectoryOf = "Directory of ";
 void BuildStartKey(std::string_view line, const StartKeyRule& rule, MergeKey& key) {
   const std::size_t key_length = static_cast<std::size_t>(rule.KeyLen);
   if (rule.ByDate) {
-    std::string_view date = !rule.AddDate.empty() ? std::string_view(rule.AddDate)
-                                                  : FieldAt(line, rule.DateAt, Ekd::DateLength);
-    DateTextKey(date, key);
+    StartDateKey(line, rule.DateAt, rule.ConvertDate, rule.AddDate, key);
     key.FitTo(key_length);
     key.BlanksToZeros();
   } else {

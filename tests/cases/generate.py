@@ -100,7 +100,7 @@ def yes(flag):
 def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_ekd=False,
             ext="After name", diz=False, addcat="", adddate="", adddesc="", subcat=False,
             by_date=True, combine=False, start="CDMASTER.DIR", merge="", new="MASTER.DIR",
-            linelen=76, header="", batch=True, reply=""):
+            linelen=76, header="", batch=True, reply="", century=None, drop=False):
     rows = [
         "Convert fields.. " + yes(convert),
         "Name begins col " + signed(name_at),
@@ -115,6 +115,9 @@ def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_
         "Adding desc .... " + (adddesc or "<none>"),
         "Sub cat codes... " + yes(subcat),
         "Files sorted by. " + ("Date" if by_date else "Name"),
+    ] + ([] if century is None
+         else ["Century......... YY >= %02d is 19YY, below 20YY" % century]) + (
+        ["Drop comments... Yes"] if drop else []) + [
         "Combine Extended " + yes(combine),
         "Starting dir.... " + start + "  ",
         "Merging into.... " + (merge + "  " if merge else "<none>"),
@@ -257,17 +260,18 @@ case("check_clean_configuration", 0, ["--check", "nightly.cfg"], files, files,
      ': valid\n'
      "NIGHTLY.CFG: 1 runs checked, 0 findings\n")
 
-# A misspelt keyword, an empty line after the last /RUN (a second run of the same uploads) and
-# an option given on the command line that is no keyword.
+# A misspelt keyword, an option line after the last /RUN (a second run of the same uploads;
+# the empty line before it sets nothing) and an option given on the command line that is no
+# keyword.
 files = {"NIGHTLY.CFG": crlf(["/STARTDIR=UP.LST /NEWDIR=NEW.DIR /NEWLEN=76 /BATCH",
-                              "/STARTDATAT=24", "/RUN", ""]),
+                              "/STARTDATAT=24", "/RUN", "", "/BATCH"]),
          "UP.LST": crlf([S_GAME])}
 sample = ('run %d: sample UP.LST:1: name "GAME.ZIP" size "1,024" date "01-05-94": valid\n')
 case("check_finds_typo_and_second_run", 5, ["--check", "nightly.cfg", "/bacth"], files, files,
      "command line: /BACTH is no keyword (nearest: /BATCH)\n"
      "NIGHTLY.CFG:2: /STARTDATAT= is no keyword (nearest: /STARTDATEAT=)\n"
      "NIGHTLY.CFG:3: " + sample % 1
-     + "NIGHTLY.CFG:4: " + sample % 2
+     + "NIGHTLY.CFG:5: " + sample % 2
      + "NIGHTLY.CFG:4: line after the last /RUN: one more run follows with the settings carried"
      " over, which merges the same start directory again (end the file with /RUN)\n"
      "NIGHTLY.CFG: 2 runs checked, 3 findings\n")
@@ -312,16 +316,20 @@ case("runs_inherit_settings", 0, ["RUNS.CFG"], files,
      + config_line("RUNS.CFG") + titles("First batch", "Second batch")
      + summary(start="B.DIR", new="TWO.DIR", addcat="NEW"))
 
-# Only a comment and an empty line behind the last /RUN: one more run, settings unchanged.
+# Only a comment, an empty line and a line of blanks behind the last /RUN: they set nothing,
+# so no further run is made. (Taken literally, the rules make one more run with the settings
+# unchanged: the summary twice and S.DIR merged a second time, a duplicate of every entry
+# when the run merges into its own master.)
 files = {"TALVEX.CFG": crlf(["/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76 /BATCH",
                              "/RUN",
                              "* nothing but comments from here",
-                             ""]),
+                             "",
+                             "   "]),
          "S.DIR": crlf([S_ALPHA])}
 run = config_line("TALVEX.CFG") + summary(start="S.DIR", new="N.DIR")
-case("runs_trailing_comments_make_one_more_run", 0, [], files,
+case("runs_trailing_comments_make_no_further_run", 0, [], files,
      unchanged(files, **{"N.DIR": crlf([rec(S_ALPHA, 76, "UNC")])}),
-     BANNER + run + run)
+     BANNER + run)
 
 # A moved column switches the conversion on for good: the second run, back at the default
 # columns, still converts (and so excludes the bad size).
@@ -608,8 +616,8 @@ for name, options, start, lines, ext, by_date in (
     case(name, 0, [], files, unchanged(files, **{"MASTER.DIR": crlf(lines)}),
          BANNER + config_line("TALVEX.CFG") + summary(ext=ext, by_date=by_date))
 
-# Added date at column 24, added description from column 34 (the rest of a longer old
-# description stays), added category code.
+# Added date at column 24, added description from column 34 (replacing the old description
+# whole), added category code.
 S_LONGDESC = short("GAME.ZIP", "1,024", "12-01-93", "A long adventure game for two")
 S_SHORTDESC = short("NOTE.TXT", "12", "12-02-93", "Hi")
 files = {"TALVEX.CFG": crlf(["/NEWLEN=76 /BATCH /ADDDATE=01-02-94 /ADDCAT=NEW",
@@ -617,8 +625,9 @@ files = {"TALVEX.CFG": crlf(["/NEWLEN=76 /BATCH /ADDDATE=01-02-94 /ADDCAT=NEW",
          "CDMASTER.DIR": crlf([S_LONGDESC, S_SHORTDESC])}
 case("start_add_date_desc_cat", 0, [], files,
      unchanged(files, **{"MASTER.DIR": crlf([
-         # "A long adventure game for two" under "New this week": "ure game for two" stays.
-         ekd("GAME.ZIP", "1,024", "01-02-94", "New this weekure game for two", "NEW"),
+         # Written over "A long adventure game for two" as the rules have it, the tail would
+         # stay: "New this weekure game for two".
+         ekd("GAME.ZIP", "1,024", "01-02-94", "New this week", "NEW"),
          ekd("NOTE.TXT", "12", "01-02-94", "New this week", "NEW")])}),
      BANNER + config_line("TALVEX.CFG")
      + summary(addcat="NEW", adddate="01-02-94", adddesc="New this week"))
@@ -951,6 +960,75 @@ case("merge_into_master_in_place", 0, [], files,
      unchanged(files, **{"MASTER.DIR": crlf([H_PLAIN, T_JAN, rec(S_JUN, 76, "UNC"), T_DEC])}),
      BANNER + config_line("TALVEX.CFG")
      + summary(start="NEW.LST", merge="MASTER.DIR", new="MASTER.DIR"))
+
+# ---- descriptions and dates as written
+
+# A description from FILE_ID.DIZ and an added description replace the line's own one whole.
+# GETDIZ.BAT stands in for an archiver: it leaves the same FILE_ID.DIZ for any archive.
+# (Written over the old text as the rules have it, the tails would stay: "Short DIZ escription
+# from the list" and "Shortger description from the list".)
+S_DIZGAME = short("GAME.ZIP", "1,024", "12-01-93", "A longer description from the list")
+S_DIZNOTE = short("NOTE.TXT", "12", "12-02-93", "A longer description from the list")
+files = {"TALVEX.CFG": crlf(["/NEWLEN=76 /BATCH /STARTUSEDIZ", "/ADDDESC=Short"]),
+         "CDMASTER.DIR": crlf([S_DIZGAME, S_DIZNOTE]),
+         "GAME.ZIP": "stands for an archive\n",
+         "GETDIZ.BAT": "printf 'Short DIZ\\r\\n' > FILE_ID.DIZ\n"}
+case("start_new_description_replaces_the_old", 0, [], files,
+     unchanged(files, **{"FILE_ID.DIZ": "Short DIZ\r\n",
+                         "MASTER.DIR": crlf([
+                             # The wrap places the carriage return as a blank.
+                             ekd("GAME.ZIP", "1,024", "12-01-93", "Short DIZ ", "UNC"),
+                             ekd("NOTE.TXT", "12", "12-02-93", "Short", "UNC")])}),
+     BANNER + config_line("TALVEX.CFG") + summary(diz=True, adddesc="Short"))
+
+# A converted entry is placed by the date the conversion writes: 1/22/93 is written 01-22-93
+# and goes between the January 10 and March 1 entries. (Cut from the raw line as the rules
+# have it, its key would be "301/2/", which sorts before every 1993 key: the entry would
+# stand first.)
+T_EARLY = ekd("EARLY.ZIP", "100", "01-10-93", "Early file", "GAM")
+T_LATE = ekd("LATE.ZIP", "200", "03-01-93", "Late file", "GAM")
+S_SLASHED = put(put(put(put(" " * 44, 1, "MID.ZIP"), 15, "1,024"), 24, "1/22/93"), 34,
+                "Middle file")
+files = {"TALVEX.CFG": crlf(["/CONVERTFIELDS /MERGETO=FILES.DIR /NEWDIR=FILES.NEW /BATCH"]),
+         "CDMASTER.DIR": crlf([S_SLASHED]),
+         "FILES.DIR": crlf([T_EARLY, T_LATE])}
+case("convert_entry_placed_by_its_written_date", 0, [], files,
+     unchanged(files, **{"FILES.NEW": crlf([
+         T_EARLY, ekd("MID.ZIP", "1,024", "01-22-93", "Middle file", "UNC"), T_LATE])}),
+     BANNER + config_line("TALVEX.CFG")
+     + summary(convert=True, merge="FILES.DIR", new="FILES.NEW"))
+
+# ---- new keywords
+
+# /CENTURY=80: two-digit years from 80 on are 19YY, below 20YY, so a master running 1995 ->
+# 1999 -> 2005 -> 2025 is in order and the upload of 2026 goes to its end (compared as written,
+# "260105" would go above 1995), the one of 1997 between 1995 and 1999.
+T_95 = ekd("OLD95.ZIP", "100", "12-01-95", "From 1995", "GAM")
+T_99 = ekd("OLD99.ZIP", "100", "06-01-99", "From 1999", "GAM")
+T_05 = ekd("OLD05.ZIP", "100", "03-01-05", "From 2005", "GAM")
+T_25 = ekd("OLD25.ZIP", "100", "01-01-25", "From 2025", "GAM")
+S_26 = short("NEW26.ZIP", "200", "01-05-26", "Upload of 2026")
+S_97 = short("NEW97.ZIP", "200", "06-15-97", "Late entry of 1997")
+files = {"TALVEX.CFG": crlf([MERGE_CFG + " /CENTURY=80"]),
+         "FILES.DIR": crlf([H_PLAIN, T_95, T_99, T_05, T_25]),
+         "NEW.LST": crlf([S_97, S_26])}
+case("merge_century_places_two_digit_years", 0, [], files,
+     unchanged(files, **{"FILES.NEW": crlf([H_PLAIN, T_95, rec(S_97, 76, "UNC"), T_99, T_05,
+                                            T_25, rec(S_26, 76, "UNC")])}),
+     BANNER + config_line("TALVEX.CFG") + summary(century=80, **MERGE_SUMMARY))
+
+# /DROPCOMMENTS: the upload listing's comment lines stay out of the master, whose header line
+# stays its first line (without it "* Uploads of the week" would stand above it, and the next
+# run would read the master without its header).
+S_WEEK = "* Uploads of the week"
+files = {"TALVEX.CFG": crlf(["/STARTDIR=NEW.LST /MERGETO=MASTER.DIR /NEWDIR=MASTER.DIR"
+                             " /DROPCOMMENTS /BATCH"]),
+         "MASTER.DIR": crlf([H_PLAIN, T_JAN, T_DEC]),
+         "NEW.LST": crlf([S_WEEK, S_JUN, "\\ another comment"])}
+case("start_drop_comments_keeps_the_header_first", 0, [], files,
+     unchanged(files, **{"MASTER.DIR": crlf([H_PLAIN, T_JAN, rec(S_JUN, 76, "UNC"), T_DEC])}),
+     BANNER + config_line("TALVEX.CFG")
+     + summary(start="NEW.LST", merge="MASTER.DIR", new="MASTER.DIR", drop=True))
 
 # ---------------------------------------------------------------- write the folders
 

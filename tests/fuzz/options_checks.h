@@ -134,7 +134,13 @@ class OptionsModel {
     AddCat = value("/ADDCAT=", AddCat);
     AddDate = value("/ADDDATE=", AddDate);
     if (AddDate == "TODAY") AddDate = "12-29-93";  // the date of FixedClock
-    Report = value("/REPORT=", Report);
+    // The report's name keeps the letter case written: the same place of the line packed
+    // without upper-casing.
+    if (const std::size_t found = packed.find("/REPORT="); found != std::string::npos) {
+      const std::string packed_raw = WithoutBlanks(std::string(raw) + " ") + "/";
+      const std::size_t from = found + 8;
+      Report = Trimmed(std::string_view(packed_raw).substr(from, packed.find('/', from) - from));
+    }
     if (has(packed, "/REPLACECAT=")) {
       std::string pair = value("/REPLACECAT=", "");
       if (pair.size() >= 6) {
@@ -232,8 +238,7 @@ inline std::string SettingsInvariants(const RunSettings& s) {
     }
     if (!framed) report += "category list not in cells: " + Shown(*list) + "\n";
   }
-  for (const std::string* value :
-       {&s.StartDir, &s.MergeTo, &s.NewDir, &s.AddCat, &s.AddDate, &s.Report}) {
+  for (const std::string* value : {&s.StartDir, &s.MergeTo, &s.NewDir, &s.AddCat, &s.AddDate}) {
     for (char c : *value) {
       if (c == ' ' || (c >= 'a' && c <= 'z')) {
         report += "keyword value with a blank or a small letter: " + Shown(*value) + "\n";

@@ -297,7 +297,11 @@ inline EntryLines ModelEntry(const StartEntryModel& e, const RunSettings& s, std
   std::string record = Fit(line, len);
   Put(record, len - 2, code);
   if (!s.AddDate.empty()) Put(record, 24, s.AddDate.substr(0, 8));
-  if (!s.AddDesc.empty()) Put(record, 34, s.AddDesc);
+  if (!s.AddDesc.empty()) {
+    // The added description replaces the line's own: columns 34 to len - 3 first go blank.
+    if (len > 36) Put(record, 34, std::string(static_cast<std::size_t>(len - 36), ' '));
+    Put(record, 34, s.AddDesc);
+  }
   if (!s.AddCat.empty()) {
     Put(record, len - 2, s.AddCat.substr(0, 3));
   } else {

@@ -158,3 +158,17 @@ int MemoryFileSystem::CheckWritable(const std::string& name) {
   const auto error = OpenErrors.find(name);
   return error == OpenErrors.end() ? 0 : error->second;
 }
+
+std::vector<std::string> MemoryFileSystem::OtherCaseNames(const std::string& name) {
+  auto form = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    }
+    return text;
+  };
+  std::vector<std::string> alike;
+  for (const auto& [file, text] : Files) {
+    if (file != name && form(file) == form(name)) alike.push_back(file);
+  }
+  return alike;
+}

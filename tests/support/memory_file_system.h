@@ -36,4 +36,5 @@ class MemoryFileSystem : public FileSystem {
                    std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
+  std::vector<std::string> OtherCaseNames(const std::string& name) override;
 };

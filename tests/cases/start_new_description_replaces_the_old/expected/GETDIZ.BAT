@@ -1,0 +1,1 @@
+printf 'Short DIZ\r\n' > FILE_ID.DIZ
