@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "core/ekd_layout.h"
+#include "core/run_layout.h"
 #include "core/text_fields.h"
 #include "entry/diz_import.h"
 #include "platform/file_failure.h"
@@ -12,6 +13,7 @@
 #include "platform/line_reader.h"
 #include "run/column_cuts.h"
 #include "run/command_line.h"
+#include "run/exit_status.h"
 #include "run/option_lint.h"
 #include "run/run_report.h"
 #include "run/year_crossing.h"
@@ -98,7 +100,7 @@ int ConfigCheck::Main(const std::string& command_line) {
   if (int error =
           OpenCapped(files_, config_name_, "Unable to read Config file ", &reader, &capped)) {
     Print("Missing Config File " + config_name_ + " (error " + Number(error) + ")");
-    return 4;
+    return ExitStatus::MissingConfig;
   }
   config.Open(std::move(reader), config_name_);
   config.Watcher = this;
@@ -131,7 +133,7 @@ int ConfigCheck::Main(const std::string& command_line) {
   }
   Print(config_name_ + ": " + Number(config.RunNumber) + " runs checked, " + Number(findings_) +
         " findings");
-  return findings_ > 0 ? 5 : 0;
+  return findings_ > 0 ? ExitStatus::Findings : ExitStatus::Normal;
 }
 
 void ConfigCheck::CheckRun(long long run_line, int run_number) {
@@ -152,7 +154,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   }
 
   // The target first: its header sets the run's order, as the run reads it.
-  target_line_length_ = 0;
+  std::size_t first_length = 0;
   target_has_header_ = false;
   bool target_read = true;  // the target's first line (none without a target) is known
   if (!s.MergeTo.empty()) {
@@ -173,13 +175,19 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
       target_has_header_ = first.starts_with(Ekd::HeaderMark);
       s.TargetSortedByDate =
           !target_has_header_ || first.find(Ekd::NameOrderMark) == std::string::npos;
-      target_line_length_ = static_cast<int>(std::min<std::size_t>(first.size(), 1 << 30));
-      if (target_line_length_ >= 1 && target_line_length_ < Ekd::MinLineLen) {
-        Finding(here, "target " + s.MergeTo + ": first line is " + Number(target_line_length_) +
-                          " characters, at least 76 are needed: the run stops (status 2)");
-      } else if (target_line_length_ > Ekd::MaxLineLen) {
-        Finding(here, "target " + s.MergeTo + ": first line is longer than " +
-                          Number(Ekd::MaxLineLen) + " characters: the run stops (status 2)");
+      first_length = first.size();
+      switch (ChooseLineLen(0, first_length).Problem) {
+        case LineLenProblem::FirstLineTooShort:
+          Finding(here, "target " + s.MergeTo + ": first line is " +
+                            Number(static_cast<long long>(first_length)) +
+                            " characters, at least 76 are needed: the run stops (status 2)");
+          break;
+        case LineLenProblem::FirstLineTooLong:
+          Finding(here, "target " + s.MergeTo + ": first line is longer than " +
+                            Number(Ekd::MaxLineLen) + " characters: the run stops (status 2)");
+          break;
+        default:
+          break;
       }
       if (!first.empty() && !target_has_header_) {
         Finding(here, "target " + s.MergeTo + " has no \\EKD header line: date order assumed");
@@ -187,9 +195,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
       if (s.TargetSortedByDate && s.Century < 0) CheckTargetYears(here, *target, first);
     }
   }
-  int line_length = target_line_length_;
-  if (s.NewLen >= Ekd::MinLineLen) line_length = s.NewLen;
-  if (line_length == 0 && target_read && !(s.NewLen >= 1 && s.NewLen < Ekd::MinLineLen)) {
+  if (target_read && ChooseLineLen(s.NewLen, first_length).Problem == LineLenProblem::Unknown) {
     Finding(here, s.MergeTo.empty()
                       ? "no target and no /NEWLEN=: record length unknown, the run stops "
                         "(status 2)"

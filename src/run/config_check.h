@@ -50,6 +50,5 @@ class ConfigCheck : public OptionLineWatcher {
   RunSettings settings_;
   std::string config_name_;
   long long findings_ = 0;
-  int target_line_length_ = 0;
   bool target_has_header_ = false;
 };

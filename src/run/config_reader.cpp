@@ -1,31 +1,13 @@
 #include "run/config_reader.h"
 
 #include "core/text_fields.h"
+#include "run/option_keywords.h"
 #include "run/option_line.h"
 
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-// The text behind the first `count` characters, trimmed.
-std::string TrimmedRest(const std::string& text, std::size_t count) {
-  std::string rest = count < text.size() ? text.substr(count) : std::string();
-  TrimBlanks(rest);
-  return rest;
-}
-
-void SetFlag(std::string_view line, std::string_view keyword, bool& flag) {
-  if (Contains(line, keyword)) flag = true;
-}
-
-void SetNumber(std::string_view line, std::string_view keyword, int16_t& number) {
-  if (Contains(line, keyword)) number = ReadOptionNumber(OptionValue(line, keyword, ""));
-}
-
-void SetText(std::string_view line, std::string_view keyword, std::string& text) {
-  text = OptionValue(line, keyword, text);
 }
 
 std::string TwoDigits(int number) {
@@ -114,45 +96,11 @@ void ConfigReader::ReadRunOptions() {
 
 void ConfigReader::ApplyOptionLine(const std::string& raw, std::string& upper) {
   RunSettings& s = settings_;
-  SetFlag(upper, "/BATCH", s.Batch);
-  if (Contains(upper, "/TITLE=")) s.Title += (raw.size() > 7 ? raw.substr(7) : "") + '\r';
-  if (Contains(upper, "/HEADER=")) s.Header = TrimmedRest(upper, 8);
-  if (Contains(upper, "/ADDDESC=")) s.AddDesc = TrimmedRest(raw, 9);
+  const std::string unpacked = upper;
   PackOptionLine(upper);
+  const OptionLineForms forms{raw, unpacked, upper};
+  for (const OptionKeyword& keyword : OptionKeywords()) ApplyKeyword(keyword, forms, s);
   const std::string& line = upper;
-  SetFlag(line, "/SHARING", s.Sharing);
-  SetText(line, "/STARTDIR=", s.StartDir);
-  SetFlag(line, "/STARTISEKD", s.StartIsEkd);
-  SetFlag(line, "/CONVERTFIELDS", s.ConvertFields);
-  SetFlag(line, "/COMBINEEXTENDED", s.CombineExtended);
-  if (Contains(line, "/EXTENDEDBEFORENAME")) s.ExtendedBeforeName = true;
-  if (Contains(line, "/EXTENDEDAFTERNAME")) s.ExtendedBeforeName = false;
-  if (Contains(line, "/TARGETSORTEDBYDATE")) s.TargetSortedByDate = true;
-  if (Contains(line, "/TARGETSORTEDBYNAME")) s.TargetSortedByDate = false;
-  SetFlag(line, "/STARTUSEDIZ", s.StartUseDiz);
-  SetFlag(line, "/BUILTINDIZ", s.BuiltInDiz);
-  SetFlag(line, "/NOEXTENDED", s.NoExtended);
-  SetNumber(line, "/STARTNAMEAT=", s.StartNameAt);
-  SetNumber(line, "/STARTDATEAT=", s.StartDateAt);
-  SetNumber(line, "/STARTSIZEAT=", s.StartSizeAt);
-  SetNumber(line, "/STARTDESCAT=", s.StartDescAt);
-  SetNumber(line, "/NEWLEN=", s.NewLen);
-  SetText(line, "/MERGETO=", s.MergeTo);
-  SetText(line, "/NEWDIR=", s.NewDir);
-  SetText(line, "/ADDCAT=", s.AddCat);
-  SetText(line, "/ADDDATE=", s.AddDate);
-  if (Contains(line, "/REPORT=")) {
-    // A report is a new file of the user's, named as written.
-    std::string packed_raw = raw + ' ';
-    PackOptionLine(packed_raw);
-    s.Report = OptionValueAsWritten(line, packed_raw, "/REPORT=", s.Report);
-  }
-  SetFlag(line, "/DROPCOMMENTS", s.DropComments);
-  if (Contains(line, "/CENTURY=")) {
-    if (const int century = CenturyValue(OptionValue(line, "/CENTURY=", "")); century >= 0) {
-      s.Century = century;
-    }
-  }
   if (s.AddDate == "TODAY") {
     Date today = clock_.Today();
     s.AddDate = TwoDigits(today.Month) + "-" + TwoDigits(today.Day) + "-" + TwoDigits(today.Year);

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "core/text_fields.h"
+#include "run/option_keywords.h"
 #include "run/option_line.h"
 
 namespace {
 
-// Keywords whose value is the rest of their line, from a fixed column on.
-constexpr std::string_view RestOfLineKeywords[] = {"/TITLE=", "/HEADER=", "/ADDDESC="};
 // A word is shown with at most this many characters.
 constexpr std::size_t ShownWordLength = 40;
 // Words are compared with at most this many characters.
@@ -56,38 +55,11 @@ bool IsKeyword(std::string_view word) {
 }  // namespace
 
 const std::vector<std::string_view>& Keywords() {
-  static const std::vector<std::string_view> keywords = {
-      "/STARTDIR=",
-      "/MERGETO=",
-      "/NEWDIR=",
-      "/NEWLEN=",
-      "/STARTNAMEAT=",
-      "/STARTSIZEAT=",
-      "/STARTDATEAT=",
-      "/STARTDESCAT=",
-      "/CONVERTFIELDS",
-      "/STARTISEKD",
-      "/NOEXTENDED",
-      "/DROPCOMMENTS",
-      "/CENTURY=",
-      "/EXTENDEDBEFORENAME",
-      "/EXTENDEDAFTERNAME",
-      "/COMBINEEXTENDED",
-      "/TARGETSORTEDBYDATE",
-      "/TARGETSORTEDBYNAME",
-      "/STARTUSEDIZ",
-      "/BUILTINDIZ",
-      "/ADDDATE=",
-      "/ADDDESC=",
-      "/ADDCAT=",
-      "/REPLACECAT=",
-      "/HEADER=",
-      "/TITLE=",
-      "/BATCH",
-      "/SHARING",
-      "/REPORT=",
-      "/RUN",
-  };
+  static const std::vector<std::string_view> keywords = [] {
+    std::vector<std::string_view> words;
+    for (const OptionKeyword& keyword : OptionKeywords()) words.push_back(keyword.Word);
+    return words;
+  }();
   return keywords;
 }
 
@@ -112,7 +84,9 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
   // The first keyword whose value is the rest of the line ends the part made of keywords.
   std::size_t rest_at = std::string::npos;
   std::string_view rest_keyword;
-  for (std::string_view keyword : RestOfLineKeywords) {
+  for (const OptionKeyword& rest_of_line : OptionKeywords()) {
+    if (!rest_of_line.RestOfLine) continue;
+    const std::string_view keyword = rest_of_line.Word;
     const std::size_t found = upper.find(keyword);
     if (found < rest_at) {
       rest_at = found;
