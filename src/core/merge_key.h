@@ -22,7 +22,6 @@ class MergeKey {
   }
 
   std::string_view View() const { return {bytes_.data(), size_}; }
-  std::size_t Size() const { return size_; }
 
   // The text, cut to Capacity characters.
   void Assign(std::string_view text) {

@@ -39,9 +39,3 @@ bool AllCharsInSet(std::string_view text, const ByteSet& in_set) {
   }
   return true;
 }
-
-void UpperCase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 // Small operations on byte strings shared by the configuration reader and the field readers.
 // A blank is byte 32 only.
 
@@ -43,8 +45,6 @@ int SplitRuns(const ByteSet& set, std::string_view text, std::string_view* piece
 // True when every character of `text` occurs in `set` (true for an empty text).
 bool AllCharsInSet(std::string_view text, const ByteSet& set);
 
-// Upper-cases the bytes a..z and nothing else.
-void UpperCase(std::string& text);
 // The three below run for every line of a directory, so they are defined here to be inlined.
 
 // `text` cut or filled with blanks on the right to `length` characters.

@@ -11,18 +11,12 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 // The size of libarchive's reads from the file.
 constexpr std::size_t ReadBlock = 64 * 1024;
-
-char FoldCase(char byte) { return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte; }
-
-bool SameIgnoringCase(std::string_view left, std::string_view right) {
-  return left.size() == right.size() &&
-         std::equal(left.begin(), left.end(), right.begin(),
-                    [](char a, char b) { return FoldCase(a) == FoldCase(b); });
-}
 
 struct ArchiveFree {
   void operator()(archive* reading) const { archive_read_free(reading); }

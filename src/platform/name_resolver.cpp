@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 // Folders whose names are kept at once; past that the table starts afresh, so that a listing
@@ -15,14 +17,6 @@ constexpr std::size_t FoldersKept = 64;
 // File times come from a clock that may lag by a tick of a few milliseconds; a folder read
 // within this span of its last change may change again without a new time.
 constexpr std::int64_t ClockTickNs = 50'000'000;
-
-std::string UpperCaseForm(std::string_view name) {
-  std::string form(name);
-  for (char& byte : form) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - ('a' - 'A'));
-  }
-  return form;
-}
 
 bool EntryExists(const std::string& path) {
   struct stat status;
@@ -43,10 +37,10 @@ std::vector<std::string> NamesAlike(const std::string& path) {
   if (base.empty()) return alike;
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
   if (listing == nullptr) return alike;
-  const std::string form = UpperCaseForm(base);
+  const std::string form = UpperCased(base);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != base && name.size() == base.size() && UpperCaseForm(name) == form) {
+    if (name != base && name.size() == base.size() && UpperCased(name) == form) {
       alike.push_back(folder + std::string(name));
     }
   }
@@ -103,7 +97,7 @@ std::string NameResolver::Match(const std::string& folder, const std::string& pa
     names.uncertain = Nanoseconds(now) - Nanoseconds(status.st_mtim) < ClockTickNs;
     ReadNames(folder_path, names);
   }
-  const auto match = names.names.find(UpperCaseForm(part));
+  const auto match = names.names.find(UpperCased(part));
   return match == names.names.end() ? std::string() : match->second;
 }
 
@@ -113,7 +107,7 @@ void NameResolver::ReadNames(const std::string& folder, Folder& names) {
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view entry_name = entry->d_name;
-    auto [at, added] = names.names.try_emplace(UpperCaseForm(entry_name), entry_name);
+    auto [at, added] = names.names.try_emplace(UpperCased(entry_name), entry_name);
     // std::string compares as unsigned bytes, which is the byte order wanted.
     if (!added && entry_name < at->second) at->second = entry_name;
   }

@@ -22,8 +22,6 @@
 
 namespace {
 
-std::string Number(long long number) { return std::to_string(number); }
-
 std::string Trimmed(std::string_view text) {
   std::string trimmed(text);
   TrimBlanks(trimmed);

@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string Number(long long number) { return std::to_string(number); }
-
 std::string Stamp(const DateTime& now) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.Day.Year % 10000,

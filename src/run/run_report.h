@@ -138,5 +138,8 @@ std::string OtherCaseText(FileSystem& files, const char* kind, const std::string
 // A name or other field for a report line: trailing blanks removed, control bytes shown as
 // "?", in double quotes.
 std::string QuotedField(std::string_view field);
+
+// A count or line number as the report and the check print it.
+inline std::string Number(long long number) { return std::to_string(number); }
 // `text` in double quotes, control bytes shown as "?".
 std::string Quoted(std::string_view text);

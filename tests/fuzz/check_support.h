@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_case.h"
+
 namespace fuzz {
 
 // The lines of a text file as the program reads them: bytes 26 at the very end are no text; a
@@ -42,13 +44,7 @@ inline bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-inline std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
+inline std::string Upper(std::string_view text) { return UpperCased(text); }
 
 inline std::string WithoutBlanks(std::string_view text) {
   std::string kept;
