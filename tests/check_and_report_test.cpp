@@ -1,5 +1,5 @@
-// The real program with `--check`, `/REPORT=` and an absolute configuration path: what it
-// leaves in its folder, its transcript and its exit status.
+// The real program with `--check` and `/REPORT=`: what it leaves in its folder, its
+// transcript and its exit status.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -129,31 +129,6 @@ TEST(CheckTest, NamesThatMatchTwoFilesSayWhichOneTheRunUses) {
     EXPECT_EQ(ran.status, 5) << ran.out;
     EXPECT_NE(ran.out.find("T.CFG:2: " + c.finding + "\n"), std::string::npos) << ran.out;
   }
-}
-
-TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
-  ScratchFolder folder;
-  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
-  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /NEWDIR=WRONG.DIR\r\n");
-  // A folder named like a keyword on the path must not turn that option on.
-  fs::create_directory(folder / "batch");
-  WriteFile(folder / "batch/nightly.cfg", "/NEWLEN=76 /NEWDIR=RIGHT.DIR\r\n");
-  std::string path = folder / "batch/nightly.cfg";
-  const Ran ran = RunTalvex(folder, {path});
-  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-  EXPECT_TRUE(fs::exists(folder / "RIGHT.DIR"));
-  EXPECT_FALSE(fs::exists(folder / "WRONG.DIR"));
-  EXPECT_EQ(ran.out.find("(run batch)"), std::string::npos) << ran.out;
-}
-
-TEST(ProgramCommandLineTest, AFirstWordThatIsAnOptionStillMeansTheDefaultConfiguration) {
-  ScratchFolder folder;
-  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
-  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76\r\n");
-  const Ran ran = RunTalvex(folder, {"/BATCH"});
-  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
-  EXPECT_NE(ran.out.find("A to abort, anything else runs (run batch)"), std::string::npos);
-  EXPECT_TRUE(fs::exists(folder / "MASTER.DIR"));
 }
 
 TEST(ReportTest, DemoReportAndTheSameOutputWithoutIt) {

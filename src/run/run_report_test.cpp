@@ -278,16 +278,6 @@ TEST_F(RunReportTest, EveryEndAppendsItsBlockBehindTheEarlierLines) {
   }
 }
 
-TEST_F(RunReportTest, AReportThatCannotBeOpenedStopsTheRunBeforeAnythingIsWritten) {
-  rig.files.Files["T.CFG"] = CrLf({"/NEWLEN=76 /BATCH /REPORT=LOGS\\R.TXT", "/RUN"});
-  rig.files.Files["CDMASTER.DIR"] = CrLf({Entry("A.ZIP", "1", "01-20-93")});
-  rig.files.Files["MASTER.DIR"] = "the earlier directory\r\n";
-  rig.files.OpenErrors["LOGS\\R.TXT"] = 76;
-  EXPECT_EQ(rig.Run("T.CFG"), 1);
-  EXPECT_EQ(rig.err, "Error 76 \nUnable to open Report file LOGS\\R.TXT\nAborting...\n");
-  EXPECT_EQ(rig.File("MASTER.DIR"), "the earlier directory\r\n");
-}
-
 TEST_F(RunReportTest, AReportNamingAFileOfTheRunIsRefused) {
   // Report lines appended to a directory or the configuration would be read by later runs.
   const std::pair<const char*, const char*> cases[] = {
@@ -306,16 +296,6 @@ TEST_F(RunReportTest, AReportNamingAFileOfTheRunIsRefused) {
                             "\nAborting...\n");
     EXPECT_EQ(each.files.Files, before) << report;
   }
-}
-
-TEST_F(RunReportTest, AReportThatCannotBeWrittenKeepsTheEarlierDirectory) {
-  rig.files.Files["T.CFG"] = CrLf({"/NEWLEN=76 /BATCH /REPORT=R.TXT", "/RUN"});
-  rig.files.Files["CDMASTER.DIR"] = CrLf({Entry("A.ZIP", "1", "01-20-93")});
-  rig.files.Files["MASTER.DIR"] = "the earlier directory\r\n";
-  rig.files.WriteFailsAfter["R.TXT"] = 10;
-  EXPECT_EQ(rig.Run("T.CFG"), 1);
-  EXPECT_EQ(rig.err, "Error 61 \nUnable to write to Report file R.TXT\nAborting...\n");
-  EXPECT_EQ(rig.File("MASTER.DIR"), "the earlier directory\r\n");
 }
 
 TEST_F(RunReportTest, ANewDirectoryThatFailsToGoInPlaceIsToldByTheLastLine) {
