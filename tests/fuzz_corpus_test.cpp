@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/archive_checks.h"
-#include "fuzz/options_checks.h"
-#include "fuzz/run_checks.h"
+#include "support/check_support.h"
+#include "support/fuzz_checks.h"
+#include "support/options_checks.h"
 #include "support/program.h"
+#include "support/run_checks.h"
 
 namespace {
 

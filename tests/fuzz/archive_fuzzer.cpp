@@ -1,12 +1,12 @@
 // libFuzzer target: archive bytes read by the built-in FILE_ID.DIZ reader, checked against the
-// invariants of fuzz/archive_checks.h.
+// invariants of support/archive_checks.cpp.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/archive_checks.h"
+#include "support/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string report =

@@ -1,12 +1,12 @@
 // libFuzzer target: the command line and a configuration file through the configuration
-// reader, checked against the model and invariants of fuzz/options_checks.h.
+// reader, checked against the model and invariants of support/options_checks.cpp.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/options_checks.h"
+#include "support/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string report =

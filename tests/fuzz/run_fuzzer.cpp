@@ -1,12 +1,12 @@
 // libFuzzer target: a whole run on in-memory files, its new directory checked against the
-// invariants of fuzz/run_checks.h.
+// invariants of support/run_checks.cpp.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/run_checks.h"
+#include "support/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string report =

@@ -110,4 +110,15 @@ inline bool IsSubsequence(const std::vector<std::string>& sequence,
   return true;
 }
 
+// A target line as the new directory holds it: fitted to `len`, its last three characters
+// moved into the last three columns.
+inline std::string TargetForm(std::string line, std::size_t len) {
+  std::size_t taken = std::min<std::size_t>(3, line.size());
+  std::string code = line.substr(line.size() - taken);
+  line.replace(line.size() - taken, taken, taken, ' ');
+  std::string record = Fit(line, len);
+  Put(record, len - 2, code);
+  return record;
+}
+
 }  // namespace fuzz

@@ -1,5 +1,3 @@
-#pragma once
-
 // Archive bytes of any kind handed to the built-in FILE_ID.DIZ reader as a ZIP file and as a 7z
 // file, and the text it gives handed on to the wrap.
 //
@@ -13,29 +11,24 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
 #include "platform/libarchive_reader.h"
+#include "support/fuzz_checks.h"
 #include "support/memory_file_system.h"
 
 namespace fuzz {
 
-struct ArchiveOutcome {
-  MemberRead result = MemberRead::Unreadable;
-  std::string bytes;
-};
-
-inline ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type,
-                                        std::size_t limit) {
+ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type, std::size_t limit) {
   ArchiveOutcome outcome;
   outcome.result = ReadMemberFromBytes(archive, type, "FILE_ID.DIZ", limit, &outcome.bytes);
   return outcome;
 }
 
-inline std::string CheckArchive(std::string_view archive) {
+std::string CheckArchive(std::string_view archive) {
   constexpr std::size_t LargeLimit = std::size_t{1} << 20;
   constexpr std::size_t SmallLimit = 100;
   constexpr int TestLineLen = 76;

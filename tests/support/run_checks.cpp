@@ -1,5 +1,3 @@
-#pragma once
-
 // A whole run on in-memory files, its new directory checked against what the inputs give.
 //
 // Input layout: byte 0 chooses the record length (/NEWLEN= 76 + byte % 125, so 76..200);
@@ -41,6 +39,8 @@
 // above plus bounds on the line count, and (DIZ without conversion) the first 33 columns of an
 // entry, which the DIZ text never reaches, are still written.
 
+#include "support/run_checks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -52,15 +52,17 @@
 #include "console/console.h"
 #include "console/plain_renderer.h"
 #include "core/run_settings.h"
-#include "fuzz/check_support.h"
 #include "platform/command_runner.h"
 #include "platform/line_reader.h"
 #include "run/config_reader.h"
 #include "run/run_driver.h"
+#include "support/check_support.h"
+#include "support/fuzz_checks.h"
 #include "support/memory_file_system.h"
 #include "support/rig.h"
 
 namespace fuzz {
+namespace {
 
 constexpr std::string_view SectionMark = "\n%%\n";
 constexpr std::string_view TwoFF = "\xff\xff";
@@ -73,7 +75,7 @@ struct RunInput {
   std::string config, start, target, diz;
 };
 
-inline RunInput DecodeRunInput(std::string_view data) {
+RunInput DecodeRunInput(std::string_view data) {
   RunInput input;
   if (!data.empty()) input.new_len = 76 + static_cast<unsigned char>(data[0]) % 125;
   if (data.size() >= 2) {
@@ -95,11 +97,11 @@ inline RunInput DecodeRunInput(std::string_view data) {
 }
 
 // Whether an option line read outside a block would end the run.
-inline bool EndsRun(std::string_view line) {
+bool EndsRun(std::string_view line) {
   return !line.empty() && line[0] != '*' && StartsWith(WithoutBlanks(Upper(line)), "/RUN");
 }
 
-inline std::string BuildConfig(const RunInput& input) {
+std::string BuildConfig(const RunInput& input) {
   std::string text;
   for (char c : input.config) {
     if (c != '\x1a') text.push_back(c);
@@ -146,20 +148,7 @@ class DizLeavingRunner : public CommandRunner {
   std::string diz_;
 };
 
-// The start directory as its reader hands it out: comment lines, and entries with the extended
-// lines that go with them (at most 23 each), in file order.
-struct StartEntryModel {
-  std::string line;
-  std::vector<std::string> ext;
-  std::string sub_dir;  // the latest "Directory of " folder when the entry was read
-};
-struct StartModel {
-  std::vector<std::string> comments;
-  std::vector<StartEntryModel> entries;
-  std::vector<std::pair<bool, std::size_t>> anchors;  // (is an entry, index), in file order
-};
-
-inline void NoteSubDir(const std::string& line, std::string& sub_dir) {
+void NoteSubDir(const std::string& line, std::string& sub_dir) {
   std::size_t found = line.find("Directory of ");
   if (found == std::string::npos) return;
   std::string rest = Trimmed(std::string_view(line).substr(found + 12));
@@ -168,7 +157,77 @@ inline void NoteSubDir(const std::string& line, std::string& sub_dir) {
   sub_dir = rest;
 }
 
-inline StartModel ReadStartModel(const std::vector<std::string>& lines, const RunSettings& s) {
+std::string NameField(const std::string& line, int column) {
+  if (column < 1 || static_cast<std::size_t>(column) > line.size()) return {};
+  return line.substr(static_cast<std::size_t>(column) - 1, 13);
+}
+
+bool NamePasses(const std::string& line, int column) {
+  const std::string name = NameField(line, column);
+  if (!name.empty() && name[0] == '.') return false;
+  return name.find_first_of(std::string_view("/\\[]:|<>+=;,*?\"", 15)) == std::string::npos;
+}
+
+// The archive path of a name, as GETDIZ.BAT is to get it; empty when it names no ZIP file.
+std::string ArchivePath(const std::string& path) {
+  std::size_t dot = path.find('.');
+  std::size_t blank = path.find(' ');
+  std::size_t separator = (dot == std::string::npos || blank < dot) ? blank : dot;
+  if (separator == std::string::npos) return {};
+  if (Upper(Trimmed(std::string_view(path).substr(separator + 1))) != "ZIP") return {};
+  return Upper(Trimmed(std::string_view(path).substr(0, separator))) + ".ZIP";
+}
+
+// A target line as it is written: its last three characters (what there is of them) taken and
+// blanked, the line fitted to the record, the taken characters written from the category column.
+std::string MarkedLine(std::string_view text, std::size_t len) {
+  std::string record = Fit(text, len);
+  Put(record, len - 2, "  .");
+  return record;
+}
+
+// The lines one start entry that passed the name check is written as, when nothing is
+// converted and no DIZ is read: its entry line (record and folded text) and its extended lines.
+
+// The settings the run works with: the configuration as the configuration reader applies it
+// (that reader is checked against its own model by the options target), then the run driver's
+// column check and the order that a target's first line gives.
+std::string RunSettingsFor(const std::string& config, const RunInput& input,
+                           const std::vector<std::string>& target_lines, RunSettings* s) {
+  Console console;
+  FixedClock clock;
+  ConfigReader reader(*s, console, clock);
+  std::string command = "RUN.CFG ";
+  std::string packed = command;
+  reader.ApplyOptionLine(command, packed);
+  MemoryFileSystem files;
+  files.Files["RUN.CFG"] = config;
+  std::unique_ptr<ReadableFile> file;
+  files.OpenForReading("RUN.CFG", &file);
+  reader.Open(std::make_unique<LineReader>(std::move(file), "", "RUN.CFG"), "RUN.CFG");
+  reader.ReadRunOptions();
+  if (reader.HasDataLeft()) return "the configuration holds more than one run\n";
+  if (s->StartNameAt != 1 || s->StartDateAt != 24 || s->StartSizeAt != 15 || s->StartDescAt != 34) {
+    s->ConvertFields = true;
+  }
+  if (input.with_target) {
+    const std::string first = target_lines.empty() ? std::string() : target_lines[0];
+    s->TargetSortedByDate =
+        !(StartsWith(first, "\\EKD") && first.find(" NOSORT") != std::string::npos);
+  }
+  return {};
+}
+
+long Total(const Multiset& set) {
+  long total = 0;
+  for (const auto& [line, count] : set) total += count;
+  return total;
+}
+
+// Runs the program on one input; "" when every check holds, else a report.
+}  // namespace
+
+StartModel ReadStartModel(const std::vector<std::string>& lines, const RunSettings& s) {
   StartModel model;
   std::vector<std::string> ext;
   std::string pending;  // empty: no look-ahead line
@@ -215,52 +274,7 @@ inline StartModel ReadStartModel(const std::vector<std::string>& lines, const Ru
   return model;
 }
 
-inline std::string NameField(const std::string& line, int column) {
-  if (column < 1 || static_cast<std::size_t>(column) > line.size()) return {};
-  return line.substr(static_cast<std::size_t>(column) - 1, 13);
-}
-
-inline bool NamePasses(const std::string& line, int column) {
-  const std::string name = NameField(line, column);
-  if (!name.empty() && name[0] == '.') return false;
-  return name.find_first_of(std::string_view("/\\[]:|<>+=;,*?\"", 15)) == std::string::npos;
-}
-
-// The archive path of a name, as GETDIZ.BAT is to get it; empty when it names no ZIP file.
-inline std::string ArchivePath(const std::string& path) {
-  std::size_t dot = path.find('.');
-  std::size_t blank = path.find(' ');
-  std::size_t separator = (dot == std::string::npos || blank < dot) ? blank : dot;
-  if (separator == std::string::npos) return {};
-  if (Upper(Trimmed(std::string_view(path).substr(separator + 1))) != "ZIP") return {};
-  return Upper(Trimmed(std::string_view(path).substr(0, separator))) + ".ZIP";
-}
-
-// A target line as it is written: its last three characters (what there is of them) taken and
-// blanked, the line fitted to the record, the taken characters written from the category column.
-inline std::string TargetForm(std::string line, std::size_t len) {
-  std::size_t taken = std::min<std::size_t>(3, line.size());
-  std::string code = line.substr(line.size() - taken);
-  line.replace(line.size() - taken, taken, taken, ' ');
-  std::string record = Fit(line, len);
-  Put(record, len - 2, code);
-  return record;
-}
-
-inline std::string MarkedLine(std::string_view text, std::size_t len) {
-  std::string record = Fit(text, len);
-  Put(record, len - 2, "  .");
-  return record;
-}
-
-// The lines one start entry that passed the name check is written as, when nothing is
-// converted and no DIZ is read: its entry line (record and folded text) and its extended lines.
-struct EntryLines {
-  std::string entry;
-  std::vector<std::string> ext;
-};
-
-inline EntryLines ModelEntry(const StartEntryModel& e, const RunSettings& s, std::size_t len) {
+EntryLines ModelEntry(const StartEntryModel& e, const RunSettings& s, std::size_t len) {
   std::string line = e.line;
   std::vector<std::string> ext = e.ext;
   if (std::size_t mark = line.find(TwoFF); mark != std::string::npos) {
@@ -319,43 +333,7 @@ inline EntryLines ModelEntry(const StartEntryModel& e, const RunSettings& s, std
   return lines;
 }
 
-// The settings the run works with: the configuration as the configuration reader applies it
-// (that reader is checked against its own model by the options target), then the run driver's
-// column check and the order that a target's first line gives.
-inline std::string RunSettingsFor(const std::string& config, const RunInput& input,
-                                  const std::vector<std::string>& target_lines, RunSettings* s) {
-  Console console;
-  FixedClock clock;
-  ConfigReader reader(*s, console, clock);
-  std::string command = "RUN.CFG ";
-  std::string packed = command;
-  reader.ApplyOptionLine(command, packed);
-  MemoryFileSystem files;
-  files.Files["RUN.CFG"] = config;
-  std::unique_ptr<ReadableFile> file;
-  files.OpenForReading("RUN.CFG", &file);
-  reader.Open(std::make_unique<LineReader>(std::move(file), "", "RUN.CFG"), "RUN.CFG");
-  reader.ReadRunOptions();
-  if (reader.HasDataLeft()) return "the configuration holds more than one run\n";
-  if (s->StartNameAt != 1 || s->StartDateAt != 24 || s->StartSizeAt != 15 || s->StartDescAt != 34) {
-    s->ConvertFields = true;
-  }
-  if (input.with_target) {
-    const std::string first = target_lines.empty() ? std::string() : target_lines[0];
-    s->TargetSortedByDate =
-        !(StartsWith(first, "\\EKD") && first.find(" NOSORT") != std::string::npos);
-  }
-  return {};
-}
-
-inline long Total(const Multiset& set) {
-  long total = 0;
-  for (const auto& [line, count] : set) total += count;
-  return total;
-}
-
-// Runs the program on one input; "" when every check holds, else a report.
-inline std::string CheckRun(std::string_view data) {
+std::string CheckRun(std::string_view data) {
   const RunInput input = DecodeRunInput(data);
   const std::string config = BuildConfig(input);
   const std::vector<std::string> start_lines = TextLines(input.start);
