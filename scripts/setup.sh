@@ -15,6 +15,8 @@ command -v unzip >/dev/null || need+=(unzip)
 [ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 command -v bsdtar >/dev/null || need+=(libarchive-tools)
 command -v script >/dev/null || need+=(bsdutils)
+# Slows chosen system calls of a run down in the file-area tests.
+command -v strace >/dev/null || need+=(strace)
 command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-deb >/dev/null || need+=(dpkg)
 command -v man >/dev/null || need+=(man-db)

@@ -2,6 +2,7 @@
 // master, links, devices and owners. The real program, run in a scratch folder.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -44,8 +45,16 @@ class FileAreaTest : public ::testing::Test {
   pid_t StartMerge(const std::string& start, const std::string& log) {
     WriteFile(folder / (log + ".CFG"),
               "/STARTDIR=" + start + " /MERGETO=MASTER.DIR /NEWDIR=MASTER.DIR /BATCH\r\n");
+    for (const std::string& name : {start, log + ".CFG", std::string("MASTER.DIR")}) {
+      Own(folder / name);
+    }
     Child child;
     child.folder = folder.Path();
+    if (run_as != 0) {
+      child.before_exec = [this] {
+        if (setgroups(0, nullptr) != 0 || setgid(run_as) != 0 || setuid(run_as) != 0) _exit(125);
+      };
+    }
     child.argv = {TALVEX_BINARY, log + ".CFG"};
     child.output = folder / (log + ".out");
     child.error = folder / (log + ".err");
@@ -72,26 +81,54 @@ class FileAreaTest : public ::testing::Test {
     })) << ReadFile(folder / "SECOND.out");
   }
 
+  // Makes the folder one that its runs may write but not read: they cannot open it, so
+  // cannot lock it. The superuser reads every folder, so its runs are then made by another
+  // user, who owns the folder and the files.
+  void MakeFolderUnreadable() {
+    if (geteuid() == 0) run_as = 12345;
+    Own(folder.Path());
+    Own(folder / "MASTER.DIR");
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0333), 0);
+  }
+  void Own(const std::string& path) const {
+    if (run_as != 0) {
+      ASSERT_EQ(lchown(path.c_str(), run_as, run_as), 0) << path;
+    }
+  }
+  // Two runs merging into one master: the second waits until the first has put its new
+  // master in place, then merges into that, so both runs' entries are kept.
+  void ExpectTurnsTaken() {
+    pid_t first = 0, second = 0;
+    int feed = -1;
+    ASSERT_NO_FATAL_FAILURE(StartSecondRunWaiting(&first, &second, &feed));
+    const std::string first_lines = Entry("FIRST.ZIP", "01-02-93") + "\r\n";
+    ASSERT_EQ(write(feed, first_lines.data(), first_lines.size()),
+              static_cast<ssize_t>(first_lines.size()));
+    close(feed);
+    EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
+    EXPECT_EQ(Finish(second), 0) << ReadFile(folder / "SECOND.err");
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") +
+                                                   "\r\n" + Entry("FIRST.ZIP", "01-02-93") +
+                                                   "\r\n" + Entry("SECOND.ZIP", "01-03-93") +
+                                                   "\r\n");
+  }
+
   ScratchFolder folder;
   std::string master;
   std::vector<pid_t> started;
+  uid_t run_as = 0;  // 0: the runs are made by this process's user
 };
 
-// Two runs merging into one master: the second waits until the first has put its new master
-// in place, then merges into that, so both runs' entries are kept.
 TEST_F(FileAreaTest, ConcurrentRunsOnOneMasterTakeTurns) {
-  pid_t first = 0, second = 0;
-  int feed = -1;
-  ASSERT_NO_FATAL_FAILURE(StartSecondRunWaiting(&first, &second, &feed));
-  const std::string first_lines = Entry("FIRST.ZIP", "01-02-93") + "\r\n";
-  ASSERT_EQ(write(feed, first_lines.data(), first_lines.size()),
-            static_cast<ssize_t>(first_lines.size()));
-  close(feed);
-  EXPECT_EQ(Finish(first), 0) << ReadFile(folder / "FIRST.err");
-  EXPECT_EQ(Finish(second), 0) << ReadFile(folder / "SECOND.err");
-  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), HeaderLine + "\r\n" + Entry("OLD.ZIP", "01-01-93") +
-                                                 "\r\n" + Entry("FIRST.ZIP", "01-02-93") + "\r\n" +
-                                                 Entry("SECOND.ZIP", "01-03-93") + "\r\n");
+  ExpectTurnsTaken();
+  EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
+// The same where the folder cannot be opened to be locked: the runs lock the master itself.
+TEST_F(FileAreaTest, ConcurrentRunsTakeTurnsInAFolderThatCannotBeRead) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolderUnreadable());
+  ExpectTurnsTaken();
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   EXPECT_FALSE(folder.HasTemporaryFile());
 }
 
@@ -127,6 +164,42 @@ TEST_F(FileAreaTest, MasterChangedDuringTheRunIsNotReplaced) {
   const std::string uploads = Entry("NEW.ZIP", "01-04-93") + "\r\n";
   ASSERT_EQ(write(feed, uploads.data(), uploads.size()), static_cast<ssize_t>(uploads.size()));
   close(feed);
+  EXPECT_EQ(Finish(run), 1);
+  EXPECT_EQ(ReadFile(folder / "RUN.err"),
+            "MergeTo file MASTER.DIR was changed during the run\nAborting...\n");
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master + appended);
+  EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
+// The same while the new master is flushed to disk, after every other step of the run: the
+// flush is slowed down (strace) and a line is added meanwhile.
+TEST_F(FileAreaTest, MasterChangedDuringTheFinalFlushIsNotReplaced) {
+  Child probe;
+  probe.folder = folder.Path();
+  probe.argv = {"strace", "-o", "/dev/null", "true"};
+  if (RunChild(probe) != 0) GTEST_SKIP() << "strace cannot trace here";
+  WriteFile(folder / "UPLOADS.LST", Entry("NEW.ZIP", "01-04-93") + "\r\n");
+  WriteFile(folder / "RUN.CFG",
+            "/STARTDIR=UPLOADS.LST /MERGETO=MASTER.DIR /NEWDIR=MASTER.DIR /BATCH\r\n");
+  Child child;
+  child.folder = folder.Path();
+  // LeakSanitizer does not work under a tracer.
+  child.argv = {"strace",      "-f",
+                "-o",          "/dev/null",
+                "-E",          "ASAN_OPTIONS=detect_leaks=0",
+                "-e",          "inject=fsync:delay_enter=3000000:when=1",
+                TALVEX_BINARY, "RUN.CFG"};
+  child.error = folder / "RUN.err";
+  started.push_back(StartChild(child));
+  const pid_t run = started.back();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string appended = Entry("ADDED.ZIP", "01-05-93") + "\r\n";
+  {
+    const int fd = open((folder / "MASTER.DIR").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, appended.data(), appended.size()), static_cast<ssize_t>(appended.size()));
+    close(fd);
+  }
   EXPECT_EQ(Finish(run), 1);
   EXPECT_EQ(ReadFile(folder / "RUN.err"),
             "MergeTo file MASTER.DIR was changed during the run\nAborting...\n");

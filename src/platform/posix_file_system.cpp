@@ -104,11 +104,21 @@ class PosixWritableFile : public WritableFile {
     // Some file systems report a failed write only here; a retry after EINTR could close
     // another file, since Linux has released the descriptor already.
     if (close(fd) != 0 && errno != EINTR) return FileErrorNumber(errno, temp_path_);
+    // The last step before the rename: whatever another program adds to the replaced file
+    // from here on is lost with it, so nothing slow may come between.
+    if (required_.Known()) {
+      struct stat now;
+      if (stat(path_.c_str(), &now) != 0 || !(StampOf(now) == required_)) {
+        return FileError::ReplacedFileChanged;
+      }
+    }
     if (rename(temp_path_.c_str(), path_.c_str()) != 0) return FileErrorNumber(errno, path_);
     renamed_ = true;
     SyncFolder();
     return 0;
   }
+
+  void ReplaceOnlyIf(const FileStamp& stamp) override { required_ = stamp; }
 
   void Discard() override {
     if (fd_ >= 0) close(fd_);
@@ -151,6 +161,7 @@ class PosixWritableFile : public WritableFile {
   std::string path_;
   std::string folder_;
   mode_t mode_;
+  FileStamp required_;  // unknown: the file replaced may be any
   off_t written_ = 0;
   off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   bool renamed_ = false;
@@ -190,13 +201,29 @@ class PosixStreamFile : public WritableFile {
 class PosixFolderLock : public FolderLock {
  public:
   explicit PosixFolderLock(int fd) : fd_(fd) {}
-  ~PosixFolderLock() override { close(fd_); }  // which releases the lock
+  ~PosixFolderLock() override { close(fd_); }  // which releases the lock, before `earlier_`
   PosixFolderLock(const PosixFolderLock&) = delete;
   PosixFolderLock& operator=(const PosixFolderLock&) = delete;
 
+  void Keep(std::unique_ptr<FolderLock> earlier) { earlier_ = std::move(earlier); }
+
  private:
   int fd_;
+  std::unique_ptr<FolderLock> earlier_;
 };
+
+// Takes the exclusive lock on `fd`, running `waiting` once (unless `*told` already) when
+// another holds it. Polled rather than waited for in flock, so that an interrupt ends the wait
+// at once.
+int WaitForLock(int fd, const std::string& path, const std::function<void()>& waiting, bool* told) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return FileErrorNumber(errno, path);
+    if (!*told && waiting) waiting();
+    *told = true;
+    Interrupts::Pause(LockPollMs);
+  }
+  return 0;
+}
 
 // Opens `path` with `flags`, going on after signals that do not end the program (opening a
 // pipe waits for its other end).
@@ -349,15 +376,33 @@ int PosixFileSystem::LockFolderOf(const std::string& name, const std::function<v
   if (fd < 0) return FileErrorNumber(errno, path);
   auto held = std::make_unique<PosixFolderLock>(fd);
   bool told = false;
-  // Polled rather than waited for in flock, so that an interrupt ends the wait at once.
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return FileErrorNumber(errno, folder);
-    if (!told) waiting();
-    told = true;
-    Interrupts::Pause(LockPollMs);
-  }
+  if (int error = WaitForLock(fd, folder, waiting, &told)) return error;
   *lock = std::move(held);
   return 0;
+}
+
+int PosixFileSystem::LockFile(const std::string& name, const std::function<void()>& waiting,
+                              std::unique_ptr<FolderLock>* lock) {
+  const std::string path = names_.Resolve(name);
+  bool told = false;
+  for (;;) {
+    // Only a regular file: opening a device may do something, and a pipe's lock guards nothing.
+    struct stat locked;
+    if (stat(path.c_str(), &locked) != 0) return FileErrorNumber(errno, path);
+    if (!S_ISREG(locked.st_mode)) return FileError::PathFileAccess;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return FileErrorNumber(errno, path);
+    auto held = std::make_unique<PosixFolderLock>(fd);
+    if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) return FileError::PathFileAccess;
+    if (int error = WaitForLock(fd, path, waiting, &told)) return error;
+    struct stat now;
+    if (stat(path.c_str(), &now) == 0 && now.st_dev == locked.st_dev &&
+        now.st_ino == locked.st_ino) {
+      held->Keep(std::move(*lock));
+      *lock = std::move(held);
+      return 0;
+    }
+  }
 }
 
 int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {

@@ -119,6 +119,10 @@ std::string RunReport::BlockText(const std::string& ending) const {
   line(state_->LineLen > 0 ? "record length " + Number(state_->LineLen) : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
        Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines");
+  if (unlocked_) {
+    line("warning: no lock taken (neither the folder of " + new_name_ +
+         " nor the target could be locked): other runs writing it were not kept out");
+  }
   if (settings_->StartUseDiz) {
     line("diz: " + Number(diz_taken_) + " descriptions taken, " + Number(diz_missing_) +
          " archives without FILE_ID.DIZ, " + Number(archives_missing_) + " archives not found");
