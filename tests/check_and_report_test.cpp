@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -175,6 +176,41 @@ TEST(ReportTest, FailuresOfTheReportFileKeepTheEarlierDirectory) {
     EXPECT_EQ(ran.err, c.error) << c.report;
     EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier directory\r\n") << c.report;
     EXPECT_FALSE(folder.HasTemporaryFile()) << c.report;
+  }
+}
+
+// A report that names a file of the run in another way (a link, "." and ".." parts, an
+// absolute path) is that file all the same: the run and --check refuse it.
+TEST(ReportTest, AReportNamingAFileOfTheRunAnotherWayIsRefused) {
+  ScratchFolder folder;
+  std::string absolute = folder / "MASTER.DIR";
+  std::replace(absolute.begin(), absolute.end(), '/', '\\');
+  const std::pair<std::string, const char*> cases[] = {
+      {"R.LNK", "MergeTo"},   {".\\MASTER.DIR", "MergeTo"},
+      {absolute, "MergeTo"},  {"SUB\\..\\MASTER.DIR", "MergeTo"},
+      {".\\T.CFG", "Config"},
+  };
+  folder.MakeFolder("SUB");
+  fs::create_symlink("MASTER.DIR", folder / "R.LNK");
+  WriteFile(folder / "UP.LST", "A.ZIP          1,000  01-02-93  new\r\n");
+  for (const auto& [report, kind] : cases) {
+    const std::string master = "\\EKD" + std::string(72, ' ') + "\r\n";
+    WriteFile(folder / "MASTER.DIR", master);
+    const std::string config =
+        "/STARTDIR=UP.LST /MERGETO=MASTER.DIR /NEWDIR=NEW.DIR /BATCH /REPORT=" + report + "\r\n";
+    WriteFile(folder / "T.CFG", config);
+    const Ran ran = RunTalvex(folder, {"T.CFG"});
+    EXPECT_EQ(ran.status, 1) << report;
+    EXPECT_TRUE(
+        ran.err.starts_with(std::string("Error 75 \nReport file is the ") + kind + " file: "))
+        << report << ": " << ran.err;
+    const Ran check = RunTalvex(folder, {"--check", "T.CFG"});
+    EXPECT_EQ(check.status, 5) << report;
+    EXPECT_NE(check.out.find(std::string(" is the ") + kind + " file: the run refuses it"),
+              std::string::npos)
+        << report << ": " << check.out;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master) << report;
+    EXPECT_EQ(ReadFile(folder / "T.CFG"), config) << report;
   }
 }
 
