@@ -101,9 +101,11 @@ class FileSystem {
   // cannot be opened or its file system keeps no locks.
   virtual int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                            std::unique_ptr<FolderLock>* lock) = 0;
-  // Takes the exclusive lock of the file of that name itself (links followed), which a run
-  // takes on the target it reads, after the folder lock: so runs writing one new directory
-  // exclude each other even where its folder cannot be opened. Once the lock is held, the name
+  // Takes the exclusive lock of the file of that name itself (links followed). A run takes it
+  // on the target it reads, after the folder lock, so that runs writing one new directory
+  // exclude each other even where its folder cannot be opened; and on GETDIZ.BAT while it runs
+  // it and reads the FILE_ID.DIZ it leaves, which runs started in one folder share. The waiting
+  // callback may be empty. Once the lock is held, the name
   // must still name the locked file (the run that held it may have replaced it), else the file
   // it names now is locked instead. A lock already in `*lock` is kept inside the new one and
   // released after it. Fails, leaving `*lock` as it was, when the name names no regular file
