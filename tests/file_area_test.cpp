@@ -266,4 +266,56 @@ TEST_F(FileAreaTest, ReplacedMasterKeepsOwnerAndMode) {
   EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master + Entry("NEW.ZIP", "01-04-93") + "\r\n");
 }
 
+// Links in a folder that another user may write: a run follows one to a file it writes only
+// when the link belongs to the running user or to the owner of the file it names, and never
+// creates a file through a dangling one.
+TEST_F(FileAreaTest, OutputLinksPlantedByAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make another user's link";
+  const uid_t planter = 12345;
+  folder.MakeFolder("root-only");
+  WriteFile(folder / "root-only/FILE", "root's file\r\n");
+  WriteFile(folder / "root-only/LOG", "root's log\r\n");
+  WriteFile(folder / "USERS.DIR", "the user's file\r\n");
+  ASSERT_EQ(chown((folder / "USERS.DIR").c_str(), planter, planter), 0);
+  WriteFile(folder / "UPLOADS.LST", Entry("NEW.ZIP", "01-04-93") + "\r\n");
+  const struct {
+    std::string link;  // the link the user plants
+    std::string to;
+    std::string options;
+    int status;
+    std::string error;
+    std::string checked;  // a file and what it holds afterwards ("<none>": no such file)
+    std::string holds;
+  } cases[] = {
+      {"NEW.DIR", "root-only/FILE", "/NEWDIR=NEW.DIR", 1,
+       "Error 70 \nUnable to create NewDir file NEW.DIR\nAborting...\n", "root-only/FILE",
+       "root's file\r\n"},
+      {"NIGHTLY.RPT", "root-only/LOG", "/NEWDIR=OUT.DIR /REPORT=NIGHTLY.RPT", 1,
+       "Error 70 \nUnable to open Report file NIGHTLY.RPT\nAborting...\n", "root-only/LOG",
+       "root's log\r\n"},
+      {"NIGHTLY.RPT", "root-only/NEW.LOG", "/NEWDIR=OUT.DIR /REPORT=NIGHTLY.RPT", 1,
+       "Error 70 \nUnable to open Report file NIGHTLY.RPT\nAborting...\n", "root-only/NEW.LOG",
+       "<none>"},
+      // A link to the user's own file writes that file, as the user could.
+      {"NEW.DIR", "USERS.DIR", "/NEWDIR=NEW.DIR", 0, "", "USERS.DIR",
+       Entry("NEW.ZIP", "01-04-93") + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link + " -> " + c.to);
+    fs::remove(folder / c.link);
+    fs::create_symlink(c.to, folder / c.link);
+    ASSERT_EQ(lchown((folder / c.link).c_str(), planter, planter), 0);
+    WriteFile(folder / "TALVEX.CFG",
+              "/STARTDIR=UPLOADS.LST /NEWLEN=76 /BATCH " + c.options + "\r\n");
+    Child child;
+    child.folder = folder.Path();
+    child.error = folder / "err";
+    EXPECT_EQ(RunChild(child), c.status);
+    EXPECT_EQ(ReadFile(folder / "err"), c.error);
+    EXPECT_EQ(fs::exists(folder / c.checked) ? ReadFile(folder / c.checked) : "<none>", c.holds);
+    EXPECT_TRUE(fs::is_symlink(folder / c.link));
+    EXPECT_FALSE(folder.HasTemporaryFile());
+  }
+}
+
 }  // namespace

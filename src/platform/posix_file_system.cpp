@@ -251,6 +251,34 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// Why a file may not be written through `path` when it is a symbolic link (0 when it is none,
+// or may be followed). As the kernel's protected-symlinks rule has it, each link on the way
+// must belong to this user or to the owner of the file it leads to: else a user who may write
+// the folder could make a run by another user (root) write any file that user may write. And
+// nothing is created through a dangling link, whose target another user chose.
+int LinkRefusal(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+  struct stat target;
+  if (stat(path.c_str(), &target) != 0) return FileError::PermissionDenied;
+  std::string hop = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (lstat(hop.c_str(), &status) != 0) return FileError::PermissionDenied;
+    if (!S_ISLNK(status.st_mode)) return 0;
+    if (status.st_uid != geteuid() && status.st_uid != target.st_uid) {
+      return FileError::PermissionDenied;
+    }
+    char next[PATH_MAX];
+    const ssize_t length = readlink(hop.c_str(), next, sizeof next);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof next) {
+      return FileError::PermissionDenied;
+    }
+    hop = next[0] == '/' ? std::string(next, static_cast<std::size_t>(length))
+                         : FolderOf(hop) + std::string(next, static_cast<std::size_t>(length));
+  }
+  return FileError::PermissionDenied;
+}
+
 // Why no new file may be made at `path` (whose folder is `folder`) as far as its name and the
 // file already there (`earlier`, null when there is none) tell; 0 when nothing stands in the
 // way so far.
@@ -294,6 +322,7 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
 }
 
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  if (int error = LinkRefusal(names_.Resolve(name))) return error;
   const std::string path = FollowLinks(names_.Resolve(name));
   const std::string folder = FolderOf(path);
   mode_t mode = NewFileMode();
@@ -407,6 +436,7 @@ int PosixFileSystem::LockFile(const std::string& name, const std::function<void(
 
 int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
   const std::string path = names_.Resolve(name);
+  if (int error = LinkRefusal(path)) return error;
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
@@ -419,6 +449,7 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
 }
 
 int PosixFileSystem::CheckWritable(const std::string& name) {
+  if (int error = LinkRefusal(names_.Resolve(name))) return error;
   const std::string path = FollowLinks(names_.Resolve(name));
   const std::string folder = FolderOf(path);
   struct stat status;
