@@ -147,6 +147,24 @@ TEST_F(GetDizTest, ArchivesCountOnlyAsRegularFiles) {
   }
 }
 
+// On a terminal, unzip asks for the password of an encrypted FILE_ID.DIZ: the command has no
+// terminal to ask, so it fails at once, and the entry keeps its own description.
+TEST_F(GetDizTest, AnEncryptedDescriptionOnATerminalDoesNotHoldTheRun) {
+  fs::create_directories(folder / "work");
+  WriteFile(folder / "work/FILE_ID.DIZ", "Secret text\r\n");
+  ASSERT_EQ(RunIn(folder / "work", {"zip", "-q", "-P", "secret", "../TOOL.ZIP", "FILE_ID.DIZ"}), 0);
+  fs::remove_all(folder / "work");
+  WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
+  WriteFile(folder / "TALVEX.CFG", CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"}));
+  Child child;
+  child.folder = folder.Path();
+  // script gives the run a pseudo-terminal of its own as its controlling terminal.
+  child.argv = {"script", "-q", "-e", "-c", TALVEX_BINARY, "/dev/null"};
+  ASSERT_EQ(RunChildWithin(child, std::chrono::seconds(30)), 0);
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+            CrLf({Rec("TOOL.ZIP        1,000  01-02-93  Own text", 76, "UNC")}));
+}
+
 // Two runs started at once from one folder share its FILE_ID.DIZ: each archive still gets its
 // own text.
 TEST_F(GetDizTest, RunsSharingTheFolderTakeTurnsWithFileIdDiz) {
