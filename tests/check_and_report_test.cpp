@@ -105,6 +105,37 @@ TEST(CheckTest, StatusTellsWhetherAnythingWasFound) {
   EXPECT_EQ(RunTalvex(folder, {"--check", "none.cfg"}).status, 4);
 }
 
+// --check never waits for a named pipe nor reads a device without end: it says what the run
+// would meet instead.
+TEST(CheckTest, NamedPipesAndDevicesAreNamedNotRead) {
+  const struct {
+    const char* config;  // empty: TALVEX.CFG is a named pipe
+    const char* finding;
+  } cases[] = {
+      {"", "TALVEX.CFG: configuration is a named pipe or a device"},
+      {"/STARTDIR=PIPE.LST /NEWLEN=76\r\n/RUN\r\n", "start directory PIPE.LST is a named pipe"},
+      {"/STARTDIR=\\dev\\zero /NEWLEN=76\r\n/RUN\r\n",
+       "start directory \\DEV\\ZERO is a named pipe or a device"},
+      {"/MERGETO=PIPE.LST\r\n/RUN\r\n", "target PIPE.LST is a named pipe or a device"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "PIPE.LST").c_str(), 0600), 0);
+    if (*c.config == '\0') {
+      ASSERT_EQ(mkfifo((folder / "TALVEX.CFG").c_str(), 0600), 0);
+    } else {
+      WriteFile(folder / "TALVEX.CFG", c.config);
+    }
+    Child child;
+    child.folder = folder.Path();
+    child.argv = {TALVEX_BINARY, "--check"};
+    child.output = folder / "out";
+    EXPECT_EQ(RunChildWithin(child, std::chrono::seconds(20)), 5) << c.finding;
+    EXPECT_NE(ReadFile(folder / "out").find(c.finding), std::string::npos)
+        << ReadFile(folder / "out");
+  }
+}
+
 TEST(ProgramCommandLineTest, AnAbsolutePathNamesTheConfiguration) {
   ScratchFolder folder;
   WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");

@@ -88,6 +88,12 @@ class FileSystem {
   // the program up. For files that another program leaves behind.
   virtual int OpenRegularForReading(const std::string& name,
                                     std::unique_ptr<ReadableFile>* file) = 0;
+  // Opens a file for reading only when it is a regular file (links followed): a named pipe or
+  // a device is not even opened, so nothing waits or reads without end, and is refused with
+  // FileError::NotRegular; a folder with error 75.
+  virtual int OpenRegularFollowing(const std::string& name, std::unique_ptr<ReadableFile>* file) {
+    return OpenForReading(name, file);
+  }
   // True when a regular file of that name (or a link to one) can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.

@@ -379,6 +379,24 @@ int PosixFileSystem::OpenRegularForReading(const std::string& name,
   return 0;
 }
 
+int PosixFileSystem::OpenRegularFollowing(const std::string& name,
+                                          std::unique_ptr<ReadableFile>* file) {
+  const std::string path = names_.Resolve(name);
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return FileErrorNumber(errno, path);
+  if (S_ISDIR(status.st_mode)) return FileError::PathFileAccess;
+  if (!S_ISREG(status.st_mode)) return FileError::NotRegular;
+  // O_NONBLOCK: should the name have become a named pipe meanwhile, it does not hold us.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return FileError::NotRegular;
+  }
+  *file = std::make_unique<PosixReadableFile>(fd, path, StampOf(status));
+  return 0;
+}
+
 bool PosixFileSystem::Exists(const std::string& name) {
   const std::string path = names_.Resolve(name);
   // Only a regular file is looked at further: opening a device or a named pipe may do

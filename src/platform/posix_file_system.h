@@ -10,6 +10,7 @@ class PosixFileSystem : public FileSystem {
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int OpenRegularForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
+  int OpenRegularFollowing(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return names_.Resolve(name); }
   FileStamp Stamp(const std::string& name) override;
