@@ -48,13 +48,7 @@ class FileAreaTest : public ::testing::Test {
     for (const std::string& name : {start, log + ".CFG", std::string("MASTER.DIR")}) {
       Own(folder / name);
     }
-    Child child;
-    child.folder = folder.Path();
-    if (run_as != 0) {
-      child.before_exec = [this] {
-        if (setgroups(0, nullptr) != 0 || setgid(run_as) != 0 || setuid(run_as) != 0) _exit(125);
-      };
-    }
+    Child child = AreaChild();
     child.argv = {TALVEX_BINARY, log + ".CFG"};
     child.output = folder / (log + ".out");
     child.error = folder / (log + ".err");
@@ -89,6 +83,17 @@ class FileAreaTest : public ::testing::Test {
     Own(folder.Path());
     Own(folder / "MASTER.DIR");
     ASSERT_EQ(chmod(folder.Path().c_str(), 0333), 0);
+  }
+  // A run of the program in the folder, made by `run_as` when set.
+  Child AreaChild() const {
+    Child child;
+    child.folder = folder.Path();
+    if (run_as != 0) {
+      child.before_exec = [uid = run_as] {
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(125);
+      };
+    }
+    return child;
   }
   void Own(const std::string& path) const {
     if (run_as != 0) {
@@ -130,6 +135,25 @@ TEST_F(FileAreaTest, ConcurrentRunsTakeTurnsInAFolderThatCannotBeRead) {
   ExpectTurnsTaken();
   ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   EXPECT_FALSE(folder.HasTemporaryFile());
+}
+
+// With neither the folder nor a target to lock, the run goes on and its report says so.
+TEST_F(FileAreaTest, ARunThatLocksNothingSaysSoInItsReport) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolderUnreadable());
+  WriteFile(folder / "UPLOADS.LST", Entry("NEW.ZIP", "01-04-93") + "\r\n");
+  WriteFile(folder / "T.CFG",
+            "/STARTDIR=UPLOADS.LST /NEWLEN=76 /NEWDIR=NEW.DIR /BATCH /REPORT=R.TXT\r\n");
+  Own(folder / "UPLOADS.LST");
+  Own(folder / "T.CFG");
+  Child child = AreaChild();
+  child.argv = {TALVEX_BINARY, "T.CFG"};
+  EXPECT_EQ(RunChild(child), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+  EXPECT_NE(ReadFile(folder / "R.TXT")
+                .find("  warning: no lock taken (neither the folder of NEW.DIR "
+                      "nor the target could be locked)"),
+            std::string::npos)
+      << ReadFile(folder / "R.TXT");
 }
 
 // An interrupt ends the wait for another run as it ends a run; the waiting run leaves nothing.

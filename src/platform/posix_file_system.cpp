@@ -455,7 +455,12 @@ int PosixFileSystem::LockFile(const std::string& name, const std::function<void(
 int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
   const std::string path = names_.Resolve(name);
   if (int error = LinkRefusal(path)) return error;
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  // A name that is no link now must not become one before the open.
+  struct stat named;
+  const bool link = lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const int fd =
+      open(path.c_str(),
+           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW), 0666);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
