@@ -251,20 +251,28 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Why a file may not be written through `path` when it is a symbolic link (0 when it is none,
-// or may be followed). As the kernel's protected-symlinks rule has it, each link on the way
-// must belong to this user or to the owner of the file it leads to: else a user who may write
-// the folder could make a run by another user (root) write any file that user may write. And
-// nothing is created through a dangling link, whose target another user chose.
-int LinkRefusal(const std::string& path) {
+// The file that writing through `path` reaches (`*reached`: `path` itself unless it is a
+// symbolic link), or why it may not be written (error 70). As the kernel's protected-symlinks
+// rule has it, each link on the way must belong to this user or to the owner of the file it
+// leads to: else a user who may write the folder could make a run by another user (root) write
+// any file that user may write. Nothing is created through a dangling link, whose target
+// another user chose. The caller goes on with the file reached, not through the links again,
+// so a link swapped after this check is not followed.
+int FollowPermittedLinks(const std::string& path, std::string* reached) {
   struct stat status;
-  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    *reached = path;
+    return 0;
+  }
   struct stat target;
   if (stat(path.c_str(), &target) != 0) return FileError::PermissionDenied;
   std::string hop = path;
   for (int hops = 0; hops < 40; ++hops) {
     if (lstat(hop.c_str(), &status) != 0) return FileError::PermissionDenied;
-    if (!S_ISLNK(status.st_mode)) return 0;
+    if (!S_ISLNK(status.st_mode)) {
+      *reached = hop;
+      return 0;
+    }
     if (status.st_uid != geteuid() && status.st_uid != target.st_uid) {
       return FileError::PermissionDenied;
     }
@@ -273,8 +281,8 @@ int LinkRefusal(const std::string& path) {
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof next) {
       return FileError::PermissionDenied;
     }
-    hop = next[0] == '/' ? std::string(next, static_cast<std::size_t>(length))
-                         : FolderOf(hop) + std::string(next, static_cast<std::size_t>(length));
+    const std::string text(next, static_cast<std::size_t>(length));
+    hop = text.starts_with('/') ? text : FolderOf(hop) + text;
   }
   return FileError::PermissionDenied;
 }
@@ -322,8 +330,8 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
 }
 
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
-  if (int error = LinkRefusal(names_.Resolve(name))) return error;
-  const std::string path = FollowLinks(names_.Resolve(name));
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
   const std::string folder = FolderOf(path);
   mode_t mode = NewFileMode();
   struct stat earlier;
@@ -453,14 +461,11 @@ int PosixFileSystem::LockFile(const std::string& name, const std::function<void(
 }
 
 int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
-  const std::string path = names_.Resolve(name);
-  if (int error = LinkRefusal(path)) return error;
-  // A name that is no link now must not become one before the open.
-  struct stat named;
-  const bool link = lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
+  // The file reached is opened without following a link that took its place meanwhile.
   const int fd =
-      open(path.c_str(),
-           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW), 0666);
+      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -472,8 +477,8 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
 }
 
 int PosixFileSystem::CheckWritable(const std::string& name) {
-  if (int error = LinkRefusal(names_.Resolve(name))) return error;
-  const std::string path = FollowLinks(names_.Resolve(name));
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
   const std::string folder = FolderOf(path);
   struct stat status;
   const bool exists = stat(path.c_str(), &status) == 0;
