@@ -245,6 +245,21 @@ TEST(ReportTest, AReportNamingAFileOfTheRunAnotherWayIsRefused) {
   }
 }
 
+// A report on standard output reaches the pipe a nightly job reads, though /dev/stdout leads
+// through a link of /proc that names the pipe by no path.
+TEST(ReportTest, AReportOnStandardOutputReachesItsPipe) {
+  ScratchFolder folder;
+  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /REPORT=\\dev\\stdout\r\n");
+  Child child;
+  child.folder = folder.Path();
+  child.argv = {"sh", "-c", std::string(TALVEX_BINARY) + " | cat > out.txt"};
+  EXPECT_EQ(RunChild(child), 0);
+  EXPECT_NE(ReadFile(folder / "out.txt").find(" TALVEX.CFG run 1: ended normally\r\n"),
+            std::string::npos)
+      << ReadFile(folder / "out.txt");
+}
+
 TEST(ReportTest, AnInterruptedRunAppendsItsBlock) {
   ScratchFolder folder;
   ASSERT_EQ(mkfifo((folder / "S.DIR").c_str(), 0600), 0);

@@ -268,7 +268,12 @@ int FollowPermittedLinks(const std::string& path, std::string* reached) {
   if (stat(path.c_str(), &target) != 0) return FileError::PermissionDenied;
   std::string hop = path;
   for (int hops = 0; hops < 40; ++hops) {
-    if (lstat(hop.c_str(), &status) != 0) return FileError::PermissionDenied;
+    if (lstat(hop.c_str(), &status) != 0) {
+      // A link of /proc (/dev/stdout leads to one) names a pipe or a socket by no path: the
+      // links so far passed, and the kernel follows the rest.
+      *reached = path;
+      return 0;
+    }
     if (!S_ISLNK(status.st_mode)) {
       *reached = hop;
       return 0;
@@ -464,8 +469,11 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
   std::string path;
   if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
   // The file reached is opened without following a link that took its place meanwhile.
+  struct stat named;
+  const bool link = lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
   const int fd =
-      open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
+      open(path.c_str(),
+           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW), 0666);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
