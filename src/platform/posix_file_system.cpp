@@ -254,9 +254,9 @@ std::string FolderOf(const std::string& path) {
 // The file that writing through `path` reaches (`*reached`: `path` itself unless it is a
 // symbolic link), or why it may not be written (error 70). As the kernel's protected-symlinks
 // rule has it, each link on the way must belong to this user or to the owner of the file it
-// leads to: else a user who may write the folder could make a run by another user (root) write
-// any file that user may write. Nothing is created through a dangling link, whose target
-// another user chose. The caller goes on with the file reached, not through the links again,
+// leads to (or to the superuser): else a user who may write the folder could make a run by
+// another user (root) write any file that user may write. Nothing is created through a
+// dangling link, whose target another user chose. The caller goes on with the file reached, not through the links again,
 // so a link swapped after this check is not followed.
 int FollowPermittedLinks(const std::string& path, std::string* reached) {
   struct stat status;
@@ -278,7 +278,8 @@ int FollowPermittedLinks(const std::string& path, std::string* reached) {
       *reached = hop;
       return 0;
     }
-    if (status.st_uid != geteuid() && status.st_uid != target.st_uid) {
+    // The superuser's links (/dev/stdout) are the system's own: no user planted them.
+    if (status.st_uid != geteuid() && status.st_uid != target.st_uid && status.st_uid != 0) {
       return FileError::PermissionDenied;
     }
     char next[PATH_MAX];
