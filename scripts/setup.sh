@@ -23,9 +23,12 @@ command -v readelf >/dev/null || need+=(binutils)
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need+=(libclang-rt-dev)
-# Checks the Debian package where the distribution offers it; the package test does without.
+# Optional: the package test checks the Debian package with lintian where the distribution
+# offers it, and does without.
 want=()
 command -v lintian >/dev/null || want+=(lintian)
+# Slows chosen system calls of a run down in a file-area test, which is skipped without it.
+command -v strace >/dev/null || want+=(strace)
 
 if [ ${#need[@]} -eq 0 ] && [ ${#want[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -38,5 +41,5 @@ apt-get update -qq
 if [ ${#need[@]} -gt 0 ]; then apt-get install -y -qq "${need[@]}" >/dev/null; fi
 if [ ${#want[@]} -gt 0 ]; then
   apt-get install -y -qq "${want[@]}" >/dev/null ||
-    echo "setup.sh: ${want[*]} not installed; the package test checks without it" >&2
+    echo "setup.sh: ${want[*]} not installed; the tests that use them are skipped" >&2
 fi

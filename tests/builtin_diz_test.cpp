@@ -125,6 +125,8 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
          "FREEMONY.EXE  999,999  01-01-99  F"}},
        ""},
       {"A$`&'(B).ZIP", {{"File_Id.Diz", "Odd name"}}, ""},
+      // Two members of the name (the second renamed below): the first is the description.
+      {"TWICE.ZIP", {{"FILE_ID.DIZ", "First of two"}, {"FILE_ID.DIY", "Second of two"}}, ""},
   };
   std::vector<std::string> names;
   for (const Archive& a : archives) {
@@ -135,6 +137,14 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
   }
   const std::string damaged = ReadFile(folder / "damaged.zip");
   WriteFile(folder / "damaged.zip", damaged.substr(0, damaged.size() - 30));
+  Patch(folder / "twice.zip", "FILE_ID.DIY", "FILE_ID.DIZ");
+  // A link member is no description: unzip would give the path it points to.
+  fs::create_directory(folder / "link-work");
+  ASSERT_EQ(Shell(folder / "link-work",
+                  "ln -s LINKED-PATH FILE_ID.DIZ && zip -q -y ../link.zip FILE_ID.DIZ"),
+            0);
+  fs::remove_all(folder / "link-work");
+  names.push_back("LINK.ZIP");
   names.push_back("MISSING.ZIP");
   WriteFile(folder / "S.DIR", Listing(names));
   UseLoggingShippedScript();
@@ -145,7 +155,7 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
   EXPECT_EQ(Log(),
             "stored.zip\ndeflate.zip\nbzip2.zip\nsubdir.zip\nabsent.zip\nempty.zip\n"
             "blanks.zip\nctrlz.zip\nlfonly.zip\ncrlf.zip\nlong.zip\nzip64.zip\n"
-            "damaged.zip\nff.zip\na$`&'(b).zip\n");
+            "damaged.zip\nff.zip\na$`&'(b).zip\ntwice.zip\nlink.zip\n");
   fs::remove(folder / "runs.log");
   fs::remove(folder / "FILE_ID.DIZ");
 
@@ -156,10 +166,12 @@ TEST_F(BuiltInDizTest, GivesWhatTheShippedGetDizGives) {
   // The texts did arrive (the comparison alone would pass if neither path read anything).
   for (const char* text : {"Stored text line two", "Deflated lower-case member", "Bzip2 text",
                            "Before the end ", "Unix written text", "DOS written", "Line 39",
-                           "Zip64 text", "X  FREEMONY.EXE", "Odd name"}) {
+                           "Zip64 text", "X  FREEMONY.EXE", "Odd name", "First of two"}) {
     EXPECT_NE(through_getdiz.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(through_getdiz.find("SAUCE"), std::string::npos);
+  EXPECT_EQ(through_getdiz.find("Second of two"), std::string::npos);
+  EXPECT_EQ(through_getdiz.find("LINKED-PATH"), std::string::npos);
   EXPECT_EQ(through_getdiz.find("\xff\xff"), std::string::npos);
 }
 

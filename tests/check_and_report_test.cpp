@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -131,6 +132,37 @@ TEST(CheckTest, NamesThatMatchTwoFilesSayWhichOneTheRunUses) {
   }
 }
 
+// --check never waits for a named pipe nor reads a device without end: it says what the run
+// would meet instead.
+TEST(CheckTest, NamedPipesAndDevicesAreNamedNotRead) {
+  const struct {
+    const char* config;  // empty: TALVEX.CFG is a named pipe
+    const char* finding;
+  } cases[] = {
+      {"", "TALVEX.CFG: configuration is a named pipe or a device"},
+      {"/STARTDIR=PIPE.LST /NEWLEN=76\r\n/RUN\r\n", "start directory PIPE.LST is a named pipe"},
+      {"/STARTDIR=\\dev\\zero /NEWLEN=76\r\n/RUN\r\n",
+       "start directory \\DEV\\ZERO is a named pipe or a device"},
+      {"/MERGETO=PIPE.LST\r\n/RUN\r\n", "target PIPE.LST is a named pipe or a device"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder / "PIPE.LST").c_str(), 0600), 0);
+    if (*c.config == '\0') {
+      ASSERT_EQ(mkfifo((folder / "TALVEX.CFG").c_str(), 0600), 0);
+    } else {
+      WriteFile(folder / "TALVEX.CFG", c.config);
+    }
+    Child child;
+    child.folder = folder.Path();
+    child.argv = {TALVEX_BINARY, "--check"};
+    child.output = folder / "out";
+    EXPECT_EQ(RunChildWithin(child, std::chrono::seconds(20)), 5) << c.finding;
+    EXPECT_NE(ReadFile(folder / "out").find(c.finding), std::string::npos)
+        << ReadFile(folder / "out");
+  }
+}
+
 TEST(ReportTest, DemoReportAndTheSameOutputWithoutIt) {
   ScratchFolder plain;
   ScratchFolder reported;
@@ -201,6 +233,56 @@ TEST(ReportTest, FailuresOfTheReportFileKeepTheEarlierDirectory) {
     EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), "the earlier directory\r\n") << c.report;
     EXPECT_FALSE(folder.HasTemporaryFile()) << c.report;
   }
+}
+
+// A report that names a file of the run in another way (a link, "." and ".." parts, an
+// absolute path) is that file all the same: the run and --check refuse it.
+TEST(ReportTest, AReportNamingAFileOfTheRunAnotherWayIsRefused) {
+  ScratchFolder folder;
+  std::string absolute = folder / "MASTER.DIR";
+  std::replace(absolute.begin(), absolute.end(), '/', '\\');
+  const std::pair<std::string, const char*> cases[] = {
+      {"R.LNK", "MergeTo"},   {".\\MASTER.DIR", "MergeTo"},
+      {absolute, "MergeTo"},  {"SUB\\..\\MASTER.DIR", "MergeTo"},
+      {".\\T.CFG", "Config"},
+  };
+  folder.MakeFolder("SUB");
+  fs::create_symlink("MASTER.DIR", folder / "R.LNK");
+  WriteFile(folder / "UP.LST", "A.ZIP          1,000  01-02-93  new\r\n");
+  for (const auto& [report, kind] : cases) {
+    const std::string master = "\\EKD" + std::string(72, ' ') + "\r\n";
+    WriteFile(folder / "MASTER.DIR", master);
+    const std::string config =
+        "/STARTDIR=UP.LST /MERGETO=MASTER.DIR /NEWDIR=NEW.DIR /BATCH /REPORT=" + report + "\r\n";
+    WriteFile(folder / "T.CFG", config);
+    const Ran ran = RunTalvex(folder, {"T.CFG"});
+    EXPECT_EQ(ran.status, 1) << report;
+    EXPECT_TRUE(
+        ran.err.starts_with(std::string("Error 75 \nReport file is the ") + kind + " file: "))
+        << report << ": " << ran.err;
+    const Ran check = RunTalvex(folder, {"--check", "T.CFG"});
+    EXPECT_EQ(check.status, 5) << report;
+    EXPECT_NE(check.out.find(std::string(" is the ") + kind + " file: the run refuses it"),
+              std::string::npos)
+        << report << ": " << check.out;
+    EXPECT_EQ(ReadFile(folder / "MASTER.DIR"), master) << report;
+    EXPECT_EQ(ReadFile(folder / "T.CFG"), config) << report;
+  }
+}
+
+// A report on standard output reaches the pipe a nightly job reads, though /dev/stdout leads
+// through a link of /proc that names the pipe by no path.
+TEST(ReportTest, AReportOnStandardOutputReachesItsPipe) {
+  ScratchFolder folder;
+  WriteFile(folder / "CDMASTER.DIR", "A.ZIP\r\n");
+  WriteFile(folder / "TALVEX.CFG", "/NEWLEN=76 /BATCH /REPORT=\\dev\\stdout\r\n");
+  Child child;
+  child.folder = folder.Path();
+  child.argv = {"sh", "-c", std::string(TALVEX_BINARY) + " | cat > out.txt"};
+  EXPECT_EQ(RunChild(child), 0);
+  EXPECT_NE(ReadFile(folder / "out.txt").find(" TALVEX.CFG run 1: ended normally\r\n"),
+            std::string::npos)
+      << ReadFile(folder / "out.txt");
 }
 
 TEST(ReportTest, AnInterruptedRunAppendsItsBlock) {

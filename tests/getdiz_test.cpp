@@ -147,4 +147,59 @@ TEST_F(GetDizTest, ArchivesCountOnlyAsRegularFiles) {
   }
 }
 
+// On a terminal, unzip asks for the password of an encrypted FILE_ID.DIZ: the command has no
+// terminal to ask, so it fails at once, and the entry keeps its own description.
+TEST_F(GetDizTest, AnEncryptedDescriptionOnATerminalDoesNotHoldTheRun) {
+  fs::create_directories(folder / "work");
+  WriteFile(folder / "work/FILE_ID.DIZ", "Secret text\r\n");
+  ASSERT_EQ(RunIn(folder / "work", {"zip", "-q", "-P", "secret", "../TOOL.ZIP", "FILE_ID.DIZ"}), 0);
+  fs::remove_all(folder / "work");
+  WriteFile(folder / "S.DIR", CrLf({"TOOL.ZIP        1,000  01-02-93  Own text"}));
+  WriteFile(folder / "TALVEX.CFG", CrLf({"/STARTDIR=S.DIR /NEWLEN=76 /BATCH /STARTUSEDIZ"}));
+  Child child;
+  child.folder = folder.Path();
+  // script gives the run a pseudo-terminal of its own as its controlling terminal.
+  child.argv = {"script", "-q", "-e", "-c", TALVEX_BINARY, "/dev/null"};
+  ASSERT_EQ(RunChildWithin(child, std::chrono::seconds(30)), 0);
+  EXPECT_EQ(ReadFile(folder / "MASTER.DIR"),
+            CrLf({Rec("TOOL.ZIP        1,000  01-02-93  Own text", 76, "UNC")}));
+}
+
+// Two runs started at once from one folder share its FILE_ID.DIZ: each archive still gets its
+// own text.
+TEST_F(GetDizTest, RunsSharingTheFolderTakeTurnsWithFileIdDiz) {
+  fs::create_directories(folder / "work");
+  ASSERT_EQ(RunIn(folder / "work", {"sh", "-c",
+                                    "for run in A B; do for i in $(seq 10 69); do "
+                                    "printf 'Text of %s%s\\r\\n' $run $i > FILE_ID.DIZ && "
+                                    "zip -q ../$run$i.ZIP FILE_ID.DIZ || exit 1; done; done"}),
+            0);
+  fs::remove_all(folder / "work");
+  std::vector<pid_t> runs;
+  for (const std::string run : {"A", "B"}) {
+    std::string listing;
+    for (int i = 10; i < 70; ++i) {
+      listing += run + std::to_string(i) + ".ZIP         1,000  01-02-93  Own text\r\n";
+    }
+    WriteFile(folder / (run + ".LST"), listing);
+    fs::create_directory(folder / run);
+    WriteFile(folder / (run + ".CFG"), CrLf({"/STARTDIR=" + run + ".LST /NEWDIR=" + run +
+                                             "\\NEW.DIR /NEWLEN=76 /BATCH " + "/STARTUSEDIZ"}));
+    Child child;
+    child.folder = folder.Path();
+    child.argv = {TALVEX_BINARY, run + ".CFG"};
+    child.before_exec = [] { alarm(120); };
+    runs.push_back(StartChild(child));
+  }
+  for (pid_t pid : runs) EXPECT_EQ(WaitChild(pid), 0);
+  for (const std::string run : {"A", "B"}) {
+    std::string expected;
+    for (int i = 10; i < 70; ++i) {
+      const std::string name = run + std::to_string(i);
+      expected += Rec(name + ".ZIP         1,000  01-02-93  Text of " + name, 76, "UNC") + "\r\n";
+    }
+    EXPECT_EQ(ReadFile(folder / (run + "/NEW.DIR")), expected) << run;
+  }
+}
+
 }  // namespace

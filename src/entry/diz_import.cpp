@@ -82,7 +82,10 @@ DizResult DizImport::ImportDiz(std::string_view name_field, const std::string& s
         break;
     }
   }
+  // Held until FILE_ID.DIZ is read: other runs started in this folder leave theirs here too.
+  std::unique_ptr<FolderLock> diz_turn;
   if (!diz) {
+    files_.LockFile(CommandFile, {}, &diz_turn);
     // Without a command that ran, a FILE_ID.DIZ lying here belongs to no archive of this run.
     if (commands_.Run(CommandFile, located) != 0 ||
         files_.OpenRegularForReading(DizFile, &diz) != 0) {

@@ -17,6 +17,9 @@ enum class MemberRead {
   Unreadable,  // not an archive of the type, damaged, or stored in a way the reader cannot undo
 };
 
+// The processor time that reading one archive may cost at most, in microseconds.
+constexpr long ArchiveCpuBoundMicroseconds = 200'000;
+
 // Reads one member out of an archive file. Member names are only compared, never used as
 // paths: nothing is written anywhere.
 class ArchiveReader {

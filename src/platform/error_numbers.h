@@ -15,6 +15,12 @@ constexpr int PathNotFound = 76;
 // Not a system error: the file to be replaced has other hard links, and replacing it would
 // split them. Reported with its own message and the number 75.
 constexpr int HardLinked = 1075;
+// Not a system error: the file a new file was to replace changed after it was read (another
+// program added to it or replaced it), so putting the new file in place would lose that.
+constexpr int ReplacedFileChanged = 1076;
+// Not a system error: a named pipe or a device where only a regular file is read (a check that
+// must neither wait for a writer nor read without end).
+constexpr int NotRegular = 1077;
 }  // namespace FileError
 
 // Maps a system error code (errno) to the program's numbering. `path` is the file name the

@@ -59,6 +59,9 @@ class WritableFile {
   // Puts the written file in place under its name (flushed to disk first), replacing the
   // earlier file of that name.
   virtual int Commit() = 0;
+  // Makes Commit refuse (FileError::ReplacedFileChanged) unless the file it replaces still
+  // shows `stamp` at the very last moment before the new file takes its name.
+  virtual void ReplaceOnlyIf(const FileStamp& stamp) { (void)stamp; }
   // Throws away what was written: an earlier file of the name stays untouched. A file that is
   // destroyed without Commit is discarded.
   virtual void Discard() = 0;
@@ -86,6 +89,12 @@ class FileSystem {
   // the program up. For files that another program leaves behind.
   virtual int OpenRegularForReading(const std::string& name,
                                     std::unique_ptr<ReadableFile>* file) = 0;
+  // Opens a file for reading only when it is a regular file (links followed): a named pipe or
+  // a device is not even opened, so nothing waits or reads without end, and is refused with
+  // FileError::NotRegular; a folder with error 75.
+  virtual int OpenRegularFollowing(const std::string& name, std::unique_ptr<ReadableFile>* file) {
+    return OpenForReading(name, file);
+  }
   // True when a regular file of that name (or a link to one) can be opened for reading.
   virtual bool Exists(const std::string& name) = 0;
   // The path under which the file of that name is found, for handing to another program.
@@ -99,6 +108,17 @@ class FileSystem {
   // cannot be opened or its file system keeps no locks.
   virtual int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                            std::unique_ptr<FolderLock>* lock) = 0;
+  // Takes the exclusive lock of the file of that name itself (links followed). A run takes it
+  // on the target it reads, after the folder lock, so that runs writing one new directory
+  // exclude each other even where its folder cannot be opened; and on GETDIZ.BAT while it runs
+  // it and reads the FILE_ID.DIZ it leaves, which runs started in one folder share. The waiting
+  // callback may be empty. Once the lock is held, the name
+  // must still name the locked file (the run that held it may have replaced it), else the file
+  // it names now is locked instead. A lock already in `*lock` is kept inside the new one and
+  // released after it. Fails, leaving `*lock` as it was, when the name names no regular file
+  // or its file system keeps no locks.
+  virtual int LockFile(const std::string& name, const std::function<void()>& waiting,
+                       std::unique_ptr<FolderLock>* lock) = 0;
   // Opens a file for adding lines at its end, creating it when missing; nothing already in it
   // is ever changed. Commit and Discard both just close it: what was written stays.
   virtual int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) = 0;

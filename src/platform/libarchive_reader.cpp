@@ -3,7 +3,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include <memory>
 
 #include "platform/ascii_case.h"
+#include "platform/interrupts.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -66,11 +71,77 @@ MemberRead FindMember(archive* reading, std::string_view member_name, std::size_
   }
 }
 
-MemberRead Search(ArchiveType type, const std::function<int(archive*)>& open,
-                  std::string_view member_name, std::size_t limit, std::string* bytes) {
+MemberRead SearchHere(ArchiveType type, const std::function<int(archive*)>& open,
+                      std::string_view member_name, std::size_t limit, std::string* bytes) {
   ArchivePtr reading = NewReader(type);
   if (!reading || open(reading.get()) != ARCHIVE_OK) return MemberRead::Unreadable;
   return FindMember(reading.get(), member_name, limit, bytes);
+}
+
+// Reads from `fd` until its end, going on after signals that do not end the program; false
+// when an interrupt is pending.
+bool ReadToEnd(int fd, std::string* text) {
+  char block[16 * 1024];
+  for (;;) {
+    const ssize_t count = read(fd, block, sizeof block);
+    if (count > 0) {
+      text->append(block, static_cast<std::size_t>(count));
+    } else if (count == 0 || errno != EINTR) {
+      return true;
+    } else if (Interrupts::Pending() != 0) {
+      return false;
+    }
+  }
+}
+
+// A 7z file is searched in a child process whose processor time is bounded: a damaged header
+// may send the library into work out of all proportion to the archive (one of 184 bytes that
+// declares 99,999,999 folders cost seconds), and no archive may cost more than the bound. The
+// child hands back the outcome as one byte followed by the member's bytes. A ZIP file's cost
+// follows from its size and the limit, and starting a process would cost several times as
+// much as reading one, so it is searched here.
+MemberRead Search(ArchiveType type, const std::function<int(archive*)>& open,
+                  std::string_view member_name, std::size_t limit, std::string* bytes) {
+  if (type == ArchiveType::Zip) return SearchHere(type, open, member_name, limit, bytes);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return MemberRead::Unreadable;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    signal(SIGPROF, SIG_DFL);  // ends the child when the bound is reached
+    const itimerval bound = {{0, 0}, {0, ArchiveCpuBoundMicroseconds}};
+    setitimer(ITIMER_PROF, &bound, nullptr);
+    std::string found;
+    const MemberRead outcome = SearchHere(type, open, member_name, limit, &found);
+    found.insert(found.begin(), static_cast<char>(outcome));
+    const int failed = WriteAll(ends[1], found.data(), found.size(), "") != 0;
+    _exit(failed);  // nothing of the program's own ending runs twice
+  }
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    return MemberRead::Unreadable;
+  }
+  std::string answer;
+  const bool whole = ReadToEnd(ends[0], &answer);
+  close(ends[0]);
+  if (!whole) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  Interrupts::ThrowIfPending();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) {
+    return MemberRead::Unreadable;
+  }
+  switch (static_cast<MemberRead>(answer[0])) {
+    case MemberRead::Taken:
+      bytes->assign(answer, 1);
+      return MemberRead::Taken;
+    case MemberRead::Absent:
+      return MemberRead::Absent;
+    default:
+      return MemberRead::Unreadable;
+  }
 }
 
 // Closes a file descriptor when it goes.

@@ -104,11 +104,21 @@ class PosixWritableFile : public WritableFile {
     // Some file systems report a failed write only here; a retry after EINTR could close
     // another file, since Linux has released the descriptor already.
     if (close(fd) != 0 && errno != EINTR) return FileErrorNumber(errno, temp_path_);
+    // The last step before the rename: whatever another program adds to the replaced file
+    // from here on is lost with it, so nothing slow may come between.
+    if (required_.Known()) {
+      struct stat now;
+      if (stat(path_.c_str(), &now) != 0 || !(StampOf(now) == required_)) {
+        return FileError::ReplacedFileChanged;
+      }
+    }
     if (rename(temp_path_.c_str(), path_.c_str()) != 0) return FileErrorNumber(errno, path_);
     renamed_ = true;
     SyncFolder();
     return 0;
   }
+
+  void ReplaceOnlyIf(const FileStamp& stamp) override { required_ = stamp; }
 
   void Discard() override {
     if (fd_ >= 0) close(fd_);
@@ -151,6 +161,7 @@ class PosixWritableFile : public WritableFile {
   std::string path_;
   std::string folder_;
   mode_t mode_;
+  FileStamp required_;  // unknown: the file replaced may be any
   off_t written_ = 0;
   off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   bool renamed_ = false;
@@ -190,13 +201,29 @@ class PosixStreamFile : public WritableFile {
 class PosixFolderLock : public FolderLock {
  public:
   explicit PosixFolderLock(int fd) : fd_(fd) {}
-  ~PosixFolderLock() override { close(fd_); }  // which releases the lock
+  ~PosixFolderLock() override { close(fd_); }  // which releases the lock, before `earlier_`
   PosixFolderLock(const PosixFolderLock&) = delete;
   PosixFolderLock& operator=(const PosixFolderLock&) = delete;
 
+  void Keep(std::unique_ptr<FolderLock> earlier) { earlier_ = std::move(earlier); }
+
  private:
   int fd_;
+  std::unique_ptr<FolderLock> earlier_;
 };
+
+// Takes the exclusive lock on `fd`, running `waiting` once (unless `*told` already) when
+// another holds it. Polled rather than waited for in flock, so that an interrupt ends the wait
+// at once.
+int WaitForLock(int fd, const std::string& path, const std::function<void()>& waiting, bool* told) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return FileErrorNumber(errno, path);
+    if (!*told && waiting) waiting();
+    *told = true;
+    Interrupts::Pause(LockPollMs);
+  }
+  return 0;
+}
 
 // Opens `path` with `flags`, going on after signals that do not end the program (opening a
 // pipe waits for its other end).
@@ -222,6 +249,48 @@ std::string FollowLinks(const std::string& path) {
 std::string FolderOf(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The file that writing through `path` reaches (`*reached`: `path` itself unless it is a
+// symbolic link), or why it may not be written (error 70). As the kernel's protected-symlinks
+// rule has it, each link on the way must belong to this user or to the owner of the file it
+// leads to (or to the superuser): else a user who may write the folder could make a run by
+// another user (root) write any file that user may write. Nothing is created through a
+// dangling link, whose target another user chose. The caller goes on with the file reached, not through the links again,
+// so a link swapped after this check is not followed.
+int FollowPermittedLinks(const std::string& path, std::string* reached) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    *reached = path;
+    return 0;
+  }
+  struct stat target;
+  if (stat(path.c_str(), &target) != 0) return FileError::PermissionDenied;
+  std::string hop = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    if (lstat(hop.c_str(), &status) != 0) {
+      // A link of /proc (/dev/stdout leads to one) names a pipe or a socket by no path: the
+      // links so far passed, and the kernel follows the rest.
+      *reached = path;
+      return 0;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      *reached = hop;
+      return 0;
+    }
+    // The superuser's links (/dev/stdout) are the system's own: no user planted them.
+    if (status.st_uid != geteuid() && status.st_uid != target.st_uid && status.st_uid != 0) {
+      return FileError::PermissionDenied;
+    }
+    char next[PATH_MAX];
+    const ssize_t length = readlink(hop.c_str(), next, sizeof next);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof next) {
+      return FileError::PermissionDenied;
+    }
+    const std::string text(next, static_cast<std::size_t>(length));
+    hop = text.starts_with('/') ? text : FolderOf(hop) + text;
+  }
+  return FileError::PermissionDenied;
 }
 
 // Why no new file may be made at `path` (whose folder is `folder`) as far as its name and the
@@ -267,7 +336,8 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
 }
 
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
-  const std::string path = FollowLinks(names_.Resolve(name));
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
   const std::string folder = FolderOf(path);
   mode_t mode = NewFileMode();
   struct stat earlier;
@@ -323,6 +393,24 @@ int PosixFileSystem::OpenRegularForReading(const std::string& name,
   return 0;
 }
 
+int PosixFileSystem::OpenRegularFollowing(const std::string& name,
+                                          std::unique_ptr<ReadableFile>* file) {
+  const std::string path = names_.Resolve(name);
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return FileErrorNumber(errno, path);
+  if (S_ISDIR(status.st_mode)) return FileError::PathFileAccess;
+  if (!S_ISREG(status.st_mode)) return FileError::NotRegular;
+  // O_NONBLOCK: should the name have become a named pipe meanwhile, it does not hold us.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return FileError::NotRegular;
+  }
+  *file = std::make_unique<PosixReadableFile>(fd, path, StampOf(status));
+  return 0;
+}
+
 bool PosixFileSystem::Exists(const std::string& name) {
   const std::string path = names_.Resolve(name);
   // Only a regular file is looked at further: opening a device or a named pipe may do
@@ -349,20 +437,44 @@ int PosixFileSystem::LockFolderOf(const std::string& name, const std::function<v
   if (fd < 0) return FileErrorNumber(errno, path);
   auto held = std::make_unique<PosixFolderLock>(fd);
   bool told = false;
-  // Polled rather than waited for in flock, so that an interrupt ends the wait at once.
-  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR) return FileErrorNumber(errno, folder);
-    if (!told) waiting();
-    told = true;
-    Interrupts::Pause(LockPollMs);
-  }
+  if (int error = WaitForLock(fd, folder, waiting, &told)) return error;
   *lock = std::move(held);
   return 0;
 }
 
-int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+int PosixFileSystem::LockFile(const std::string& name, const std::function<void()>& waiting,
+                              std::unique_ptr<FolderLock>* lock) {
   const std::string path = names_.Resolve(name);
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  bool told = false;
+  for (;;) {
+    // Only a regular file: opening a device may do something, and a pipe's lock guards nothing.
+    struct stat locked;
+    if (stat(path.c_str(), &locked) != 0) return FileErrorNumber(errno, path);
+    if (!S_ISREG(locked.st_mode)) return FileError::PathFileAccess;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return FileErrorNumber(errno, path);
+    auto held = std::make_unique<PosixFolderLock>(fd);
+    if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) return FileError::PathFileAccess;
+    if (int error = WaitForLock(fd, path, waiting, &told)) return error;
+    struct stat now;
+    if (stat(path.c_str(), &now) == 0 && now.st_dev == locked.st_dev &&
+        now.st_ino == locked.st_ino) {
+      held->Keep(std::move(*lock));
+      *lock = std::move(held);
+      return 0;
+    }
+  }
+}
+
+int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
+  // The file reached is opened without following a link that took its place meanwhile.
+  struct stat named;
+  const bool link = lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+  const int fd =
+      open(path.c_str(),
+           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW), 0666);
   if (fd < 0) return FileErrorNumber(errno, path);
   struct stat status;
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -374,7 +486,8 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
 }
 
 int PosixFileSystem::CheckWritable(const std::string& name) {
-  const std::string path = FollowLinks(names_.Resolve(name));
+  std::string path;
+  if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
   const std::string folder = FolderOf(path);
   struct stat status;
   const bool exists = stat(path.c_str(), &status) == 0;

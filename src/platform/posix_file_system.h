@@ -10,6 +10,7 @@ class PosixFileSystem : public FileSystem {
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int OpenRegularForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
+  int OpenRegularFollowing(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   bool Exists(const std::string& name) override;
   std::string Locate(const std::string& name) override { return names_.Resolve(name); }
   std::vector<std::string> OtherCaseNames(const std::string& name) override {
@@ -18,6 +19,8 @@ class PosixFileSystem : public FileSystem {
   FileStamp Stamp(const std::string& name) override;
   int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                    std::unique_ptr<FolderLock>* lock) override;
+  int LockFile(const std::string& name, const std::function<void()>& waiting,
+               std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
 

@@ -8,6 +8,7 @@
 #include "core/run_layout.h"
 #include "core/text_fields.h"
 #include "entry/diz_import.h"
+#include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
@@ -46,11 +47,21 @@ bool PlausibleDate(std::string_view date) {
 int OpenCapped(FileSystem& files, const std::string& name, const char* failure_message,
                std::unique_ptr<LineReader>* reader, LineCappedFile** capped = nullptr) {
   std::unique_ptr<ReadableFile> file;
-  if (int error = files.OpenForReading(name, &file)) return error;
+  if (int error = files.OpenRegularFollowing(name, &file)) return error;
   auto cut = std::make_unique<LineCappedFile>(std::move(file), ConfigCheck::LineCap);
   if (capped != nullptr) *capped = cut.get();
   *reader = std::make_unique<LineReader>(std::move(cut), failure_message, name);
   return 0;
+}
+
+// What a finding says of a file of the run that cannot be opened here (`what` and its name
+// before it).
+std::string CannotOpen(int error) {
+  if (error == FileError::NotRegular) {
+    return " is a named pipe or a device, no regular file: the run reads what it gives, "
+           "waiting for it as long as that takes; not read here";
+  }
+  return " cannot be opened: error " + Number(error);
 }
 
 struct Field {
@@ -97,6 +108,10 @@ int ConfigCheck::Main(const std::string& command_line) {
   LineCappedFile* capped = nullptr;
   if (int error =
           OpenCapped(files_, config_name_, "Unable to read Config file ", &reader, &capped)) {
+    if (error == FileError::NotRegular) {
+      Finding(config_name_ + ": ", "configuration" + CannotOpen(error));
+      return 5;
+    }
     Print("Missing Config File " + config_name_ + " (error " + Number(error) + ")");
     return ExitStatus::MissingConfig;
   }
@@ -159,7 +174,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     std::unique_ptr<LineReader> target;
     std::string first;
     if (int error = OpenCapped(files_, s.MergeTo, "Unable to read MergeTo file ", &target)) {
-      Finding(here, "target " + s.MergeTo + " cannot be opened: error " + Number(error));
+      Finding(here, "target " + s.MergeTo + CannotOpen(error));
       target_read = false;
     } else {
       try {
@@ -287,7 +302,7 @@ long long ConfigCheck::SampleStart(const std::string& where) {
   const RunSettings& s = settings_;
   std::unique_ptr<LineReader> start;
   if (int error = OpenCapped(files_, s.StartDir, "Unable to read StartDir file ", &start)) {
-    Finding(where, "start directory " + s.StartDir + " cannot be opened: error " + Number(error));
+    Finding(where, "start directory " + s.StartDir + CannotOpen(error));
     return 0;
   }
   long long comments = 0;

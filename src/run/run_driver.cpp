@@ -146,16 +146,17 @@ int RunDriver::PrepareRun() {
   // Runs writing into the same folder take turns, from before their inputs are read until
   // their new directory is in place: a run merging into a master that another run is about to
   // replace would otherwise lose that run's entries.
-  // A folder that cannot be locked is written without the lock: a missing one is reported by
-  // creating the new directory, and a file system without locks leaves nothing to take turns by.
+  // The target is locked too, after the folder, since a folder that may be written but not
+  // read cannot be locked. Only when neither can be locked is the run made without the lock
+  // (the report says so): a missing folder is reported by creating the new directory, and a
+  // file system without locks leaves nothing to take turns by.
   folder_lock_.reset();
-  platform_.files.LockFolderOf(
-      s.NewDir,
-      [this] {
-        console_.PrintLine("Waiting for another run writing " + settings_.NewDir);
-        console_.Refresh();
-      },
-      &folder_lock_);
+  const auto waiting = [this] {
+    console_.PrintLine("Waiting for another run writing " + settings_.NewDir);
+    console_.Refresh();
+  };
+  platform_.files.LockFolderOf(s.NewDir, waiting, &folder_lock_);
+  if (!s.MergeTo.empty()) platform_.files.LockFile(s.MergeTo, waiting, &folder_lock_);
 
   std::unique_ptr<ReadableFile> start_file;
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
@@ -177,6 +178,8 @@ int RunDriver::PrepareRun() {
     }
     throw FileFailure{error, "Unable to create NewDir file ", s.NewDir};
   }
+  if (replaces_target_) new_file->ReplaceOnlyIf(head_.Stamp);
+  if (!folder_lock_) report_.RanUnlocked();
   new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
                                               "Unable to write to NewDir file ", s.NewDir));
 
@@ -367,10 +370,11 @@ void RunDriver::WriteTargetItem(const TargetItem& item) {
 
 int RunDriver::EndRun() {
   console_.ClearBottom();
-  if (replaces_target_ && TargetChanged()) {
+  auto target_changed = [this] {
     return AbortReport({"MergeTo file " + settings_.MergeTo + " was changed during the run"},
                        ExitStatus::FileFailure);
-  }
+  };
+  if (replaces_target_ && TargetChanged()) return target_changed();
   if (bad_name_count_ > 0) {
     console_.Print(SignedForm(bad_name_count_));
     console_.PrintLine(" lines excluded because of invalid chars in names");
@@ -388,7 +392,12 @@ int RunDriver::EndRun() {
     throw FileFailure{error, "Unable to write to Report file ", settings_.Report};
   }
   CloseRunFiles();
-  new_dir_.Commit();
+  try {
+    new_dir_.Commit();  // which checks the target once more, right before the rename
+  } catch (const FileFailure& failure) {
+    if (failure.Number != FileError::ReplacedFileChanged) throw;
+    return target_changed();
+  }
   folder_lock_.reset();
   return ExitStatus::Normal;
 }

@@ -44,12 +44,16 @@ std::string QuotedField(std::string_view field) {
 const char* ReportClash(const RunSettings& settings, const std::string& config_name,
                         FileSystem& files) {
   const std::string report = files.Locate(settings.Report);
+  // By identity as well as by name: a link, "." or ".." parts or an absolute path name one
+  // file in many ways.
+  const FileStamp report_file = files.Stamp(settings.Report);
   const std::pair<const char*, const std::string*> names[] = {{"Config", &config_name},
                                                               {"StartDir", &settings.StartDir},
                                                               {"MergeTo", &settings.MergeTo},
                                                               {"NewDir", &settings.NewDir}};
   for (const auto& [kind, name] : names) {
-    if (!name->empty() && files.Locate(*name) == report) return kind;
+    if (name->empty()) continue;
+    if (files.Locate(*name) == report || files.Stamp(*name).SameFile(report_file)) return kind;
   }
   return nullptr;
 }
@@ -138,6 +142,10 @@ std::string RunReport::BlockText(const std::string& ending) const {
        (settings_->DropComments
             ? ", " + Number(comments_dropped_) + " start comment lines dropped (/DROPCOMMENTS)"
             : std::string()));
+  if (unlocked_) {
+    line("warning: no lock taken (neither the folder of " + new_name_ +
+         " nor the target could be locked): other runs writing it were not kept out");
+  }
   if (settings_->StartUseDiz) {
     line("diz: " + Number(diz_taken_) + " descriptions taken, " + Number(diz_missing_) +
          " archives without FILE_ID.DIZ, " + Number(archives_missing_) + " archives not found");

@@ -37,6 +37,9 @@ class RunReport : public RunWatcher {
   bool Active() const { return file_ != nullptr; }
   // The target's header line (empty when it has none), once the target is open.
   void TargetOpened(std::string_view header) { target_header_.assign(header); }
+  // The run could lock neither the new directory's folder nor its target: other runs writing
+  // the same new directory were not kept out.
+  void RanUnlocked() { unlocked_ = true; }
   // Appends the run's block, which says how the run `ending`; returns 0, or the error number
   // of a failed write (the report is then closed). Called again before Close, it appends
   // only the first line with the new ending: the last line naming a run tells how it ended.
@@ -87,6 +90,7 @@ class RunReport : public RunWatcher {
   std::string target_header_;
   bool no_diz_command_ = false;
   std::vector<std::string> name_warnings_;
+  bool unlocked_ = false;
 
   long long start_read_ = 0;
   long long start_written_ = 0;

@@ -5,8 +5,11 @@
 //   - no more than the limit is handed out, and a smaller limit gives a prefix of what a larger
 //     one gives (the reader stops early instead of reading something else);
 //   - reading the same bytes twice gives the same result;
+//   - reading costs no more processor time than the bound per archive (with a margin);
 //   - the wrapped text holds no pair of bytes 255 (no fold mark can come from an archive), and
 //     each further line is a whole record.
+
+#include <sys/resource.h>
 
 #include <cstddef>
 #include <memory>
@@ -21,10 +24,30 @@
 #include "support/memory_file_system.h"
 
 namespace fuzz {
+namespace {
+
+// Processor time used so far by this process and its ended children, in microseconds.
+long long CpuMicroseconds() {
+  long long total = 0;
+  for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage usage{};
+    getrusage(who, &usage);
+    total += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000LL +
+             usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+  }
+  return total;
+}
+
+// Beyond the bound: the timer's granularity and starting the reading process.
+constexpr long long CpuMarginMicroseconds = 100'000;
+
+}  // namespace
 
 ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type, std::size_t limit) {
   ArchiveOutcome outcome;
+  const long long before = CpuMicroseconds();
   outcome.result = ReadMemberFromBytes(archive, type, "FILE_ID.DIZ", limit, &outcome.bytes);
+  outcome.cpu_microseconds = CpuMicroseconds() - before;
   return outcome;
 }
 
@@ -37,6 +60,10 @@ std::string CheckArchive(std::string_view archive) {
     const std::string name = type == ArchiveType::Zip ? "zip: " : "7z: ";
     const ArchiveOutcome large = ReadFuzzedArchive(archive, type, LargeLimit);
     const ArchiveOutcome again = ReadFuzzedArchive(archive, type, LargeLimit);
+    if (large.cpu_microseconds > ArchiveCpuBoundMicroseconds + CpuMarginMicroseconds) {
+      report += name + "reading cost " + std::to_string(large.cpu_microseconds) +
+                " microseconds of processor time, over the bound\n";
+    }
     if (again.result != large.result || again.bytes != large.bytes) {
       report += name + "two reads differ\n";
     }

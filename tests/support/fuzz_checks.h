@@ -23,6 +23,7 @@ std::string CheckArchive(std::string_view archive);
 struct ArchiveOutcome {
   MemberRead result = MemberRead::Unreadable;
   std::string bytes;
+  long long cpu_microseconds = 0;  // the processor time the read took
 };
 ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type, std::size_t limit);
 

@@ -148,6 +148,14 @@ int MemoryFileSystem::LockFolderOf(const std::string& /*name*/,
   return 0;
 }
 
+// Always free as well; a lock already held stands for both.
+int MemoryFileSystem::LockFile(const std::string& /*name*/,
+                               const std::function<void()>& /*waiting*/,
+                               std::unique_ptr<FolderLock>* lock) {
+  if (!*lock) *lock = std::make_unique<FolderLock>();
+  return 0;
+}
+
 int MemoryFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) {
   if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
   *file = std::make_unique<MemoryAppendFile>(Files[name], LimitFor(WriteFailsAfter, name));

@@ -34,6 +34,8 @@ class MemoryFileSystem : public FileSystem {
   FileStamp Stamp(const std::string& name) override;
   int LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                    std::unique_ptr<FolderLock>* lock) override;
+  int LockFile(const std::string& name, const std::function<void()>& waiting,
+               std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
   std::vector<std::string> OtherCaseNames(const std::string& name) override;
