@@ -191,6 +191,14 @@ if (( ${#ab_names[@]} > 0 )); then
     paste -d' ' <(tr ' ' '\n' <<<"${times[$1]}" | grep .) <(tr ' ' '\n' <<<"${times[$2]}" | grep .) |
       awk '{ printf "%.4f ", $2 - $1 }' | { read -r d; median "$d"; }
   }
+  # Work that overlaps on a second core shows no gain when no core is free: a comparison made
+  # on a busy machine says nothing about the code.
+  busy() { awk -v l="${1%% *}" 'BEGIN { exit !(l > 1.0) }'; }
+  if busy "$load_before" || busy "$load_after"; then
+    echo "run.sh: load average $load_before before, $load_after after, above 1.0: the" \
+      "comparison is not reported; run it on an idle machine" >&2
+    exit 3
+  fi
   m_program="$(median "${times[program]}")"
   echo
   echo "TALVEX A/B, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs rounds after a warm-up"

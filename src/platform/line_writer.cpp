@@ -70,9 +70,14 @@ void LineWriter::Flush() {
   Interrupts::ThrowIfPending();
   const std::size_t size = used_;
   used_ = 0;
+#ifdef TALVEX_NO_WRITE_BEHIND
+  // The benchmark's build without the writing thread, to measure what the thread earns.
+  if (const int error = file_->Write(buffer_.data(), size)) Fail(error);
+#else
   if (other_buffer_.size() == 0) other_buffer_ = ByteBuffer(buffer_.size());
   if (const int error = behind_->Start(buffer_.data(), size)) Fail(error);
   std::swap(buffer_, other_buffer_);
+#endif
 }
 
 void LineWriter::Drain() {
