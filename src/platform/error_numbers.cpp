@@ -4,18 +4,11 @@
 
 #include <cerrno>
 
+#include "platform/path_parts.h"
+
 namespace {
 
 // The folder that would hold `path`: "." for a bare name, "/" for a name in the root.
-std::string FolderOf(const std::string& path) {
-  std::string::size_type end = path.size();
-  while (end > 1 && path[end - 1] == '/') --end;  // "a/b/" names "a/b"
-  const std::string::size_type slash = path.rfind('/', end - (end > 0 ? 1 : 0));
-  if (slash == std::string::npos || end == 0) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

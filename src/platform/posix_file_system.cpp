@@ -14,6 +14,7 @@
 
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
+#include "platform/path_parts.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -246,18 +247,13 @@ std::string FollowLinks(const std::string& path) {
   return real;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // The file that writing through `path` reaches (`*reached`: `path` itself unless it is a
 // symbolic link), or why it may not be written (error 70). As the kernel's protected-symlinks
 // rule has it, each link on the way must belong to this user or to the owner of the file it
 // leads to (or to the superuser): else a user who may write the folder could make a run by
 // another user (root) write any file that user may write. Nothing is created through a
-// dangling link, whose target another user chose. The caller goes on with the file reached, not through the links again,
-// so a link swapped after this check is not followed.
+// dangling link, whose target another user chose. The caller goes on with the file reached, not
+// through the links again, so a link swapped after this check is not followed.
 int FollowPermittedLinks(const std::string& path, std::string* reached) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
@@ -288,7 +284,7 @@ int FollowPermittedLinks(const std::string& path, std::string* reached) {
       return FileError::PermissionDenied;
     }
     const std::string text(next, static_cast<std::size_t>(length));
-    hop = text.starts_with('/') ? text : FolderOf(hop) + text;
+    hop = text.starts_with('/') ? text : FolderPrefix(hop) + text;
   }
   return FileError::PermissionDenied;
 }
@@ -338,7 +334,7 @@ int PosixFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Rea
 int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) {
   std::string path;
   if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
-  const std::string folder = FolderOf(path);
+  const std::string folder = FolderPrefix(path);
   mode_t mode = NewFileMode();
   struct stat earlier;
   const bool replacing = stat(path.c_str(), &earlier) == 0;
@@ -432,7 +428,7 @@ FileStamp PosixFileSystem::Stamp(const std::string& name) {
 int PosixFileSystem::LockFolderOf(const std::string& name, const std::function<void()>& waiting,
                                   std::unique_ptr<FolderLock>* lock) {
   const std::string path = FollowLinks(names_.Resolve(name));
-  const std::string folder = FolderOf(path);
+  const std::string folder = FolderPrefix(path);
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return FileErrorNumber(errno, path);
   auto held = std::make_unique<PosixFolderLock>(fd);
@@ -488,7 +484,7 @@ int PosixFileSystem::OpenForAppend(const std::string& name, std::unique_ptr<Writ
 int PosixFileSystem::CheckWritable(const std::string& name) {
   std::string path;
   if (int error = FollowPermittedLinks(names_.Resolve(name), &path)) return error;
-  const std::string folder = FolderOf(path);
+  const std::string folder = FolderPrefix(path);
   struct stat status;
   const bool exists = stat(path.c_str(), &status) == 0;
   if (int error = RefusalOf(path, folder, exists ? &status : nullptr)) return error;
