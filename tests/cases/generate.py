@@ -74,15 +74,9 @@ def crlf(lines):
 
 # ---------------------------------------------------------------- transcript helpers
 
-def second_banner_line():
-    """The second banner line is the program's own wording (no rule fixes it)."""
-    with open(os.path.join(ROOT, "src", "run", "run_driver.cpp"), encoding="latin-1") as f:
-        source = f.read()
-    return re.search(r'SecondBannerLine =\s*"([^"]*)"', source).group(1)
-
-
+# The second banner line is the program's own wording (no rule fixes it).
 BANNER = ("TALVEX ver 1.0 12-29-93  An ORVA Utility to Reformat/Merge Directories\n"
-          + second_banner_line() + "\n\n")
+          "Brings file directories into the EKD layout and merges them by date or by name\n\n")
 
 
 def signed(n):
@@ -152,10 +146,11 @@ def project_version():
 
 
 def usage_text():
-    """The help text is the program's own wording (no rule fixes it): taken from its source."""
-    with open(os.path.join(ROOT, "src", "run", "usage.cpp"), encoding="latin-1") as f:
-        source = f.read()
-    return re.search(r'R"\((.*?)\)"', source, re.S).group(1)
+    """The help text is the program's own wording (no rule fixes it): it is kept as written in
+    the help_long case, which is edited by hand when the text changes, and the other help cases
+    must print the same."""
+    with open(os.path.join(CASES, "help_long", "stdout"), "rb") as f:
+        return f.read().decode("latin-1")
 
 
 # ---------------------------------------------------------------- cases
