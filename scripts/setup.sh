@@ -30,6 +30,10 @@ command -v lintian >/dev/null || want+=(lintian)
 # Slows chosen system calls of a run down in a file-area test, which is skipped without it.
 command -v strace >/dev/null || want+=(strace)
 
+# Optional packages a distribution lacks would make every run ask the package lists again: they
+# are tried once on a machine, or again whenever something needed is installed anyway.
+tried=/var/tmp/talvex-setup-optional-tried
+if [ ${#need[@]} -eq 0 ] && [ -e "$tried" ]; then want=(); fi
 if [ ${#need[@]} -eq 0 ] && [ ${#want[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" -ne 0 ]; then
   if [ ${#need[@]} -eq 0 ]; then exit 0; fi
@@ -42,4 +46,5 @@ if [ ${#need[@]} -gt 0 ]; then apt-get install -y -qq "${need[@]}" >/dev/null; f
 if [ ${#want[@]} -gt 0 ]; then
   apt-get install -y -qq "${want[@]}" >/dev/null ||
     echo "setup.sh: ${want[*]} not installed; the tests that use them are skipped" >&2
+  touch "$tried"
 fi
