@@ -22,9 +22,6 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   entry.Fault = NameFieldFault(FieldAt(line, s.StartNameAt, Ekd::NameLength));
   if (entry.Fault != EntryFault::None) return entry;
 
-  // A start line may carry its extended lines folded behind it.
-  UnfoldExtLines(line, ext, s.ExtendedBeforeName);
-
   bool valid = true;
   bool desc_from_diz = false;
   if (s.StartUseDiz) {
@@ -49,6 +46,9 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
       }
     }
   }
+  // A start line may carry its extended lines folded behind it. The archive's name was taken
+  // from the line as read, and a description from the archive takes the place of the line.
+  if (!desc_from_diz) UnfoldExtLines(line, ext, s.ExtendedBeforeName);
   if (!ext.Empty() && s.CombineExtended) {
     FoldExtLines(ext, entry.Folded, s.ExtendedBeforeName);
   }
