@@ -25,6 +25,12 @@ class MemoryFileSystem : public FileSystem {
   // say, but OpenRegularForReading refuses them.
   std::set<std::string> NotRegular;
   Reads ReadsGive = Reads::FewBytes;
+  // Folders besides those that hold a file of Files (which exist by holding it): "UP" or
+  // "UP/SUB". A listed name in NotRegular is listed as a special file.
+  std::set<std::string> Folders;
+  // Modification times of files (nanoseconds since 1970); a file not here has a time that its
+  // contents give.
+  std::map<std::string, std::int64_t> ModifiedNs;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
@@ -36,4 +42,8 @@ class MemoryFileSystem : public FileSystem {
                    std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
+  // Lists the files and folders whose names begin with the folder's name and "/" or "\\"
+  // (those without such a part when the name is "" or "."), in byte order.
+  int ListFolder(const std::string& name,
+                 const std::function<void(const FolderEntry&)>& each) override;
 };
