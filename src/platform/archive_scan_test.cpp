@@ -122,7 +122,8 @@ TEST_F(ArchiveScanTest, NewestMemberTimeReadsTheHeaders) {
   Zip("times.zip", {{"OLD.TXT", "o"}, {"NEW.TXT", "n"}, {"MID.TXT", "m"}}, "",
       {"2001-02-03 04:05:06", "2011-12-13 14:15:16", "2005-01-01 00:00:00"});
   ASSERT_EQ(Shell("bsdtar --format 7zip -cf times.7z -C work OLD.TXT NEW.TXT MID.TXT"), 0);
-  // An archive of no member at all: the end record alone.
+  // An archive of no member at all, the end record alone, is not one the library takes: the
+  // file's own time stands for it.
   folder_.Write("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
   folder_.Write("text.zip", "no archive");
   ASSERT_EQ(mkfifo((folder_ / "pipe.zip").c_str(), 0644), 0);  // must not hang
@@ -136,7 +137,7 @@ TEST_F(ArchiveScanTest, NewestMemberTimeReadsTheHeaders) {
       {"times.zip", ArchiveType::Zip, MemberRead::Taken, 1323785716},
       {"times.7z", ArchiveType::SevenZip, MemberRead::Taken, 1323785716},
       {"times.7z", ArchiveType::Zip, MemberRead::Unreadable, 0},
-      {"empty.zip", ArchiveType::Zip, MemberRead::Absent, 0},
+      {"empty.zip", ArchiveType::Zip, MemberRead::Unreadable, 0},
       {"text.zip", ArchiveType::Zip, MemberRead::Unreadable, 0},
       {"pipe.zip", ArchiveType::Zip, MemberRead::Unreadable, 0},
       {"missing.zip", ArchiveType::Zip, MemberRead::Unreadable, 0},

@@ -1,4 +1,5 @@
 // PosixFileSystem::ListFolder on folders made at test time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ TEST_F(FolderListingTest, ListsEveryEntryWithLinksFollowedAndOpensNone) {
   EXPECT_EQ(seen.size(), 8u);
   EXPECT_EQ(seen["FOO.ZIP"].type, Kind::Regular);
   EXPECT_EQ(seen["FOO.ZIP"].size, 5u);
-  EXPECT_EQ(seen["FOO.ZIP"].modified_ns, 1'000'000'005);
+  EXPECT_EQ(seen["FOO.ZIP"].modified_ns, 1'000'000'000'000'000'005);
   EXPECT_EQ(seen[odd].type, Kind::Regular);
   EXPECT_EQ(seen["LINK.ZIP"].type, Kind::Regular);
   EXPECT_EQ(seen["LINK.ZIP"].size, 7u);  // the file the link leads to

@@ -75,7 +75,7 @@ TEST_F(FolderScanTest, TakesPlainFilesAndNamesWhyTheRestIsLeftOut) {
   File("LONGNAME123.ZIP");
   File("A B.ZIP");
   File("A+B.ZIP");
-  File("123456789.ZI");
+  File("123456789.7Z");
   File("ABCDEFGH.ZIP", 123456789);  // its size would overwrite the name
   File("\x01.zip", 5, 2);
   files_.Folders.insert("UP/EMPTY");
@@ -90,7 +90,7 @@ TEST_F(FolderScanTest, TakesPlainFilesAndNamesWhyTheRestIsLeftOut) {
             (std::vector<std::string>{
                 ".MASTER.DIR.123-0.tmp: a temporary file",
                 ".hidden: hidden (name begins with \".\")",
-                "123456789.ZI: not a valid name: more than 8 characters before the dot",
+                "123456789.7Z: not a valid name: more than 8 characters before the dot",
                 "A B.ZIP: not a valid name: blank in name",
                 "A+B.ZIP: not a valid name: bad character in name",
                 "ABCDEFGH.ZIP: size does not fit beside the name",

@@ -57,7 +57,7 @@ TEST(ScanEntryTest, ListingHiddenAndTemporaryNamesAreNeverScanned) {
       {"FILES.BBS.ZIP", ScanSkip::Taken},
       {"XFILE_ID.DIZ", ScanSkip::Taken},
       {"FOO.ZIP", ScanSkip::Taken},
-      {"FILE\xc9D.DIZ", ScanSkip::Taken},  // only a..z fold
+      {"FILE_ID.D\xc9Z", ScanSkip::Taken},  // only a..z fold
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NeverScannedName(c.name), c.expected) << c.name;
