@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ class FolderScanTest : public testing::Test {
     tzset();
   }
   // A file in the folder, `size` bytes long, modified `days` after 2 Jan 2026.
-  void File(const std::string& name, std::size_t size = 1, std::int64_t days = 0) {
-    files_.Files["UP/" + name] = std::string(size, 'x');
+  void File(const std::string& name, std::uint64_t size = 1, std::int64_t days = 0) {
+    files_.Files["UP/" + name] = "x";
+    files_.ListedSizes["UP/" + name] = size;
     files_.ModifiedNs["UP/" + name] = (Jan2nd2026 + days * Day) * 1'000'000'000;
   }
   // The taken files as "NAME size date" in the order handed out.
@@ -152,6 +154,50 @@ TEST_F(FolderScanTest, AFolderThatCannotBeListedKeepsNothing) {
   // An empty folder that exists is no failure.
   files_.Folders.insert("EMPTY");
   EXPECT_EQ(scan.List("EMPTY"), 0);
+}
+
+// Whatever the names, every entry comes out once: taken, or left out with a reason that holds.
+TEST_F(FolderScanTest, NoEntryIsLostOrTakenAgainstTheRules) {
+  std::uint64_t seed = 24;
+  const auto random = [&seed](std::uint64_t below) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return (seed >> 33) % below;
+  };
+  // Mostly characters a name may hold, now and then one it may not.
+  const std::string good = std::string("abzAZ09._-~\x01\xff\x80") + '\0';
+  const std::string bad = " +*?,=;";
+  std::multiset<std::string> listed;
+  for (int i = 0; i < 2000; ++i) {
+    std::string name;
+    const std::uint64_t length = 1 + random(14);
+    for (std::uint64_t j = 0; j < length; ++j) {
+      name += random(40) == 0 ? bad[random(bad.size())] : good[random(good.size())];
+    }
+    if (listed.count(name) != 0) continue;
+    File(name, random(3) == 0 ? random(1'000'000'000) : random(100), random(100));
+    listed.insert(name);
+  }
+  FolderScan scan(files_, "*.*,?", {});
+  ASSERT_EQ(scan.List("UP"), 0);
+  scan.Sort(ScanOrder::Name);
+  std::multiset<std::string> seen;
+  ScannedFile file;
+  while (scan.Next(file)) {
+    seen.insert(file.Name);
+    std::string line;
+    EXPECT_TRUE(MakeScanEntryLine(file.Name, file.Size, file.Modified, "", line)) << file.Name;
+    EXPECT_EQ(EkdNameFault(file.Name), ScanNameFault::None) << file.Name;
+    EXPECT_EQ(NeverScannedName(file.Name), ScanSkip::Taken) << file.Name;
+    EXPECT_TRUE(MatchesAnyMask(file.Name, "*.*,?")) << file.Name;
+  }
+  scan.ForEachLeftOut([&](const LeftOutFile& left) {
+    seen.insert(std::string(left.Name));
+    EXPECT_NE(left.Why, ScanSkip::Taken);
+    EXPECT_EQ(left.Why == ScanSkip::BadName, left.NameFault != ScanNameFault::None);
+  });
+  EXPECT_EQ(seen, listed);
+  EXPECT_GT(scan.TakenCount(), 100u);
+  EXPECT_GT(scan.LeftOutCount(), 100u);
 }
 
 TEST_F(FolderScanTest, MemoryStaysWithinAFewDozenBytesAFile) {

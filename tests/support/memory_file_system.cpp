@@ -197,6 +197,9 @@ int MemoryFileSystem::ListFolder(const std::string& name,
     } else if (NotRegular.count(path) == 0) {
       entry.Type = FolderEntry::Kind::Regular;
       entry.Stamp = StampOf(path, contents, ModifiedNs);
+      if (const auto size = ListedSizes.find(path); size != ListedSizes.end()) {
+        entry.Stamp.Size = size->second;
+      }
     }
   }
   for (const std::string& path : Folders) {

@@ -31,6 +31,8 @@ class MemoryFileSystem : public FileSystem {
   // Modification times of files (nanoseconds since 1970); a file not here has a time that its
   // contents give.
   std::map<std::string, std::int64_t> ModifiedNs;
+  // Sizes a listing gives for files too large to hold (the contents give the others).
+  std::map<std::string, std::uint64_t> ListedSizes;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
