@@ -70,7 +70,7 @@ struct FolderEntry {
   enum class Kind { Regular, Folder, Other };
   std::string_view Name;  // the name's bytes as on disk, valid during the call it is handed to
   Kind Type = Kind::Other;
-  FileStamp Stamp;  // of the file a link leads to; unknown for Other
+  FileStamp Stamp;  // of a regular file (the one a link leads to); unknown for the others
 };
 
 // Held while a run writes a new file into a folder; released when destroyed.
