@@ -58,6 +58,9 @@ std::string PlainAnsiText(std::string_view text) {
     const std::string_view numbers = text.substr(parameters, at - parameters);
     while (at < text.size() && IsIntermediate(text[at])) ++at;
     if (at >= text.size()) break;  // a sequence cut off at the end
+    // A byte that cannot end a sequence ends it all the same, and stays: a broken sequence
+    // must not swallow a line end.
+    if (text[at] < 0x40 || text[at] > 0x7e) continue;
     const char final_byte = text[at++];
     if (final_byte == 'C') {
       // No number, 0 or one that is not a plain number all move one column.

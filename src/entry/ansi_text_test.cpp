@@ -30,6 +30,7 @@ TEST(AnsiTextTest, EscapeSequencesGoAndForwardMovesBecomeBlanks) {
        "ABC"},                 // ESC and one character
       {"Cut\x1b[1;3", "Cut"},  // a sequence cut off at the end
       {"Cut\x1b", "Cut"},
+      {"Broken\x1b[1;\r\nline", "Broken\r\nline"},
       {"\x1a in the middle\xff\x01", "\x1a in the middle\xff\x01"},
       {"", ""},
   };
