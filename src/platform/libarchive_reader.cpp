@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,55 @@ MemberRead FindMember(archive* reading, std::string_view member_name, std::size_
   }
 }
 
+// Walks the opened archive's members for the first of `member_names` by preference: the
+// first member of each name decides for that name, as in FindMember.
+MemberRead FindFirstMember(archive* reading, std::span<const std::string_view> member_names,
+                           std::size_t limit, std::string* bytes, std::size_t* which) {
+  std::vector<bool> decided(member_names.size(), false);
+  std::size_t best = member_names.size();  // the name of the data held so far
+  std::string held;
+  archive_entry* entry = nullptr;
+  while (best != 0) {
+    const int status = archive_read_next_header(reading, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return MemberRead::Unreadable;
+    const char* name = archive_entry_pathname(entry);
+    if (name == nullptr) continue;
+    const auto found =
+        std::find_if(member_names.begin(), member_names.end(),
+                     [&](std::string_view wanted) { return SameIgnoringCase(name, wanted); });
+    const auto index = static_cast<std::size_t>(found - member_names.begin());
+    if (found == member_names.end() || decided[index]) continue;
+    decided[index] = true;
+    if (index > best) continue;
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_is_encrypted(entry)) continue;
+    if (TakeData(reading, limit, &held) != MemberRead::Taken) return MemberRead::Unreadable;
+    best = index;
+  }
+  if (best == member_names.size()) return MemberRead::Absent;
+  *bytes = std::move(held);
+  *which = best;
+  return MemberRead::Taken;
+}
+
+MemberRead FindNewestTime(archive* reading, std::int64_t* newest) {
+  bool any = false;
+  std::int64_t latest = 0;
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(reading, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return MemberRead::Unreadable;
+    if (!archive_entry_mtime_is_set(entry)) continue;
+    const std::int64_t time = archive_entry_mtime(entry);
+    latest = any ? std::max(latest, time) : time;
+    any = true;
+  }
+  if (!any) return MemberRead::Absent;
+  *newest = latest;
+  return MemberRead::Taken;
+}
+
 MemberRead Search(ArchiveType type, const std::function<int(archive*)>& open,
                   std::string_view member_name, std::size_t limit, std::string* bytes) {
   ArchivePtr reading = NewReader(type);
@@ -109,6 +160,36 @@ MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType typ
   return Search(
       type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
       member_name, limit, bytes);
+}
+
+MemberRead LibArchiveReader::ReadFirstMember(const std::string& path, ArchiveType type,
+                                             std::span<const std::string_view> member_names,
+                                             std::size_t limit, std::string* bytes,
+                                             std::size_t* which) {
+  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return MemberRead::Unreadable;
+  }
+  ArchivePtr reading = NewReader(type);
+  if (!reading || archive_read_open_fd(reading.get(), file.Fd(), ReadBlock) != ARCHIVE_OK) {
+    return MemberRead::Unreadable;
+  }
+  return FindFirstMember(reading.get(), member_names, limit, bytes, which);
+}
+
+MemberRead LibArchiveReader::NewestMemberTime(const std::string& path, ArchiveType type,
+                                              std::int64_t* newest) {
+  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return MemberRead::Unreadable;
+  }
+  ArchivePtr reading = NewReader(type);
+  if (!reading || archive_read_open_fd(reading.get(), file.Fd(), ReadBlock) != ARCHIVE_OK) {
+    return MemberRead::Unreadable;
+  }
+  return FindNewestTime(reading.get(), newest);
 }
 
 MemberRead ReadMemberFromBytes(std::string_view archive_bytes, ArchiveType type,
