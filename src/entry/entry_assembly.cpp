@@ -5,9 +5,8 @@
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
-const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
-                                                         const RunLayout& layout) {
-  const RunSettings& s = settings_;
+const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const RunLayout& layout) {
+  const RunSettings& s = *settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
   entry.Diz.reset();
@@ -30,8 +29,10 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (s.StartUseDiz) {
     std::string record(line_len, ' ');
     ConvertOrCopy(line, s.ConvertFields, s, record, valid);
-    DizResult diz = diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
-                                   std::move(record), layout.LineLen);
+    DizResult diz = item.Path.empty()
+                        ? diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+                                         std::move(record), layout.LineLen)
+                        : diz_.ImportScannedDiz(item.Path, std::move(record), layout.LineLen);
     entry.Diz = diz.Outcome;
     if (diz.Outcome == DizOutcome::Taken) {
       // The record made for the text is the entry's line from here on; further lines of text
@@ -43,8 +44,8 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
         const int count = static_cast<int>(diz.Lines.Further.size());
         for (int k = 0; k < count; ++k) {
           // With extended lines before the name the list holds the farthest text first.
-          ext.Append(diz.Lines.Further[static_cast<std::size_t>(
-              s.ExtendedBeforeName ? count - 1 - k : k)]);
+          ext.Append(diz.Lines.Further[static_cast<std::size_t>(s.ExtendedBeforeName ? count - 1 - k
+                                                                                     : k)]);
         }
       }
     }
@@ -74,8 +75,7 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (!ext.Empty()) AddExtRecords(ext, layout);
   WriteField(entry.Line, layout.CatPos, category_.Text());
   if (layout.AddDateOn) {
-    WriteField(entry.Line, Ekd::DateColumn,
-               std::string_view(s.AddDate).substr(0, Ekd::DateLength));
+    WriteField(entry.Line, Ekd::DateColumn, std::string_view(s.AddDate).substr(0, Ekd::DateLength));
   }
   if (layout.AddDescOn && !desc_from_diz) {
     // The added description replaces the earlier one rather than leaving its tail behind.
@@ -90,16 +90,16 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
   std::string& out = entry_.Line;
   if (layout.AddCatOn) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
+               std::string_view(settings_->AddCat).substr(0, Ekd::CategoryLength));
     return;
   }
   // The code framed by commas, as the cells of the list hold it.
   const char* code = out.data() + out.size() - Ekd::CategoryLength;
   const char cell[] = {',', code[0], code[1], code[2], ','};
-  std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
+  std::size_t found = settings_->OldCatList.find(std::string_view(cell, sizeof cell));
   if (found != std::string::npos) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
+               std::string_view(settings_->NewCatList).substr(found + 1, Ekd::CategoryLength));
     entry_.CategoryReplaced = true;
   }
 }
@@ -107,10 +107,10 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
 void EntryAssembler::AddExtRecords(ExtLines& ext, const RunLayout& layout) {
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
   const ExtWriteOrder order =
-      MakeExtWriteOrder(layout.ByDate, settings_.ExtendedBeforeName, ext.Count());
+      MakeExtWriteOrder(layout.ByDate, settings_->ExtendedBeforeName, ext.Count());
   for (int k = order.First;; k += order.Step) {
     std::string& text = ext[k];
-    if (settings_.StartIsEkd) {
+    if (settings_->StartIsEkd) {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }

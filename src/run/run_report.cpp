@@ -87,7 +87,7 @@ void RunReport::Begin(const std::string& config_name, int run_number) {
   stamp_ = Stamp(clock_->Now());
   config_name_ = config_name;
   run_number_ = run_number;
-  start_name_ = settings_->StartDir;
+  start_name_ = settings_->ScanDir.empty() ? settings_->StartDir : settings_->ScanDir;
   target_name_ = settings_->MergeTo;
   new_name_ = settings_->NewDir;
   no_diz_command_ = NoDizCommand(*settings_, *files_);
@@ -128,13 +128,15 @@ std::string RunReport::BlockText(const std::string& ending) const {
     line("left out: " + Number(start_left_out_ - static_cast<long long>(left_out_.size())) +
          " more not listed");
   }
+  for (const std::string& scanned : scan_lines_) line(scanned);
   if (target_name_.empty()) {
     line("target none");
   } else {
     line("target " + target_name_ + ": " + Number(target_copied_) + " entries copied");
   }
   line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
-  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen) : "record length unknown");
+  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen)
+                            : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
        Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines" +
        (settings_->DropComments

@@ -25,6 +25,20 @@ int CompareNameFields(std::string_view left, std::string_view right) {
   return 0;
 }
 
+// -1, 0 or 1 as `left` sorts before, with or after `right` with a..z read as A..Z.
+int CompareFolded(std::string_view left, std::string_view right) {
+  const std::size_t common = std::min(left.size(), right.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    auto a = static_cast<unsigned char>(left[i]);
+    auto b = static_cast<unsigned char>(right[i]);
+    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (left.size() == right.size()) return 0;
+  return left.size() < right.size() ? -1 : 1;
+}
+
 }  // namespace
 
 FolderScan::FolderScan(FileSystem& files, std::string masks, std::vector<FileStamp> own_files)
@@ -110,7 +124,48 @@ void FolderScan::Sort(ScanOrder order,
   };
   std::sort(taken_.begin(), taken_.end(), before);
   next_ = 0;
+  BuildIndex();
 }
+
+void FolderScan::BuildIndex() {
+  index_.clear();
+  const std::size_t count = taken_.size() + left_out_.size();
+  for (std::size_t at = 0; at < count; ++at) {
+    const auto at32 = static_cast<std::uint32_t>(at);
+    if (Indexed(at32).Why != ScanSkip::SubFolder) index_.push_back(at32);
+  }
+  index_.shrink_to_fit();
+  std::stable_sort(index_.begin(), index_.end(), [this](std::uint32_t left, std::uint32_t right) {
+    return CompareFolded(NameOf(Indexed(left)), NameOf(Indexed(right))) < 0;
+  });
+}
+
+std::pair<std::vector<std::uint32_t>::const_iterator, std::vector<std::uint32_t>::const_iterator>
+FolderScan::NamesEqualTo(std::string_view name) const {
+  const auto low = std::partition_point(index_.begin(), index_.end(), [&](std::uint32_t at) {
+    return CompareFolded(NameOf(Indexed(at)), name) < 0;
+  });
+  const auto high = std::partition_point(low, index_.end(), [&](std::uint32_t at) {
+    return CompareFolded(NameOf(Indexed(at)), name) == 0;
+  });
+  return {low, high};
+}
+
+std::size_t FolderScan::FindTaken(std::string_view name) const {
+  const auto [low, high] = NamesEqualTo(name);
+  std::size_t found = NotFound;
+  for (auto at = low; at != high; ++at) {
+    if (*at < taken_.size()) found = std::min<std::size_t>(found, *at);
+  }
+  return found;
+}
+
+bool FolderScan::HoldsFile(std::string_view name) const {
+  const auto [low, high] = NamesEqualTo(name);
+  return low != high;
+}
+
+std::size_t FolderScan::FileCount() const { return index_.size(); }
 
 bool FolderScan::Next(ScannedFile& file) {
   if (next_ >= taken_.size()) return false;
@@ -126,5 +181,6 @@ void FolderScan::ForEachLeftOut(const std::function<void(const LeftOutFile&)>& e
 }
 
 std::size_t FolderScan::MemoryUse() const {
-  return names_.capacity() + (taken_.capacity() + left_out_.capacity()) * sizeof(Record);
+  return names_.capacity() + (taken_.capacity() + left_out_.capacity()) * sizeof(Record) +
+         index_.capacity() * sizeof(std::uint32_t);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -55,6 +56,20 @@ class FolderScan {
   // The bytes the records and names of the listing hold.
   std::size_t MemoryUse() const;
 
+  // Lookups by name with the letter case of a..z ignored, made ready by Sort. A taken file is
+  // known by its position in the order Next hands the files out.
+  static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+  // The position of the first taken file of that name, or NotFound.
+  std::size_t FindTaken(std::string_view name) const;
+  // Whether the folder holds a file of that name, taken or not (a sub-folder is no file).
+  bool HoldsFile(std::string_view name) const;
+  std::uint64_t SizeAt(std::size_t position) const { return taken_[position].Size; }
+  std::string_view NameAt(std::size_t position) const { return NameOf(taken_[position]); }
+  // The position of the file Next handed out last.
+  std::size_t LastPosition() const { return next_ - 1; }
+  // The files of the folder, taken or not.
+  std::size_t FileCount() const;
+
  private:
   // One entry: its name is names_[NameAt, NameAt + NameLength).
   struct Record {
@@ -73,6 +88,13 @@ class FolderScan {
     return std::string_view(names_).substr(record.NameAt, record.NameLength);
   }
   static void SetDate(Record& record, std::int64_t modified);
+  const Record& Indexed(std::uint32_t at) const {
+    return at < taken_.size() ? taken_[at] : left_out_[at - taken_.size()];
+  }
+  void BuildIndex();
+  // The part of index_ whose names equal `name` with a..z folded.
+  std::pair<std::vector<std::uint32_t>::const_iterator, std::vector<std::uint32_t>::const_iterator>
+  NamesEqualTo(std::string_view name) const;
 
   FileSystem& files_;
   std::string masks_;
@@ -81,4 +103,7 @@ class FolderScan {
   std::vector<Record> taken_;
   std::vector<Record> left_out_;
   std::size_t next_ = 0;
+  // Every file (taken: its position; left out: the taken count plus its place), in the order
+  // of the names with a..z folded.
+  std::vector<std::uint32_t> index_;
 };
