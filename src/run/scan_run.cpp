@@ -45,7 +45,7 @@ std::unique_ptr<StartSource> ScanRun::Begin(FileSystem& files, ArchiveReader& ar
   auto source = std::make_unique<FolderSource>(
       files, archives,
       FolderSourcePlan{settings.ScanDir, settings.ScanMask, own_files, settings.ScanDateNewest,
-                       ekd_rule});
+                       ekd_rule, key_rule.ByDate ? settings.Century : -1});
   if (const int error = source->Open()) {
     throw FileFailure{error, " Unable to open ScanDir folder ", settings.ScanDir};
   }

@@ -105,7 +105,7 @@ void FolderScan::SetDate(Record& record, std::int64_t modified) {
 }
 
 void FolderScan::Sort(ScanOrder order,
-                      const std::function<std::int64_t(const ScannedFile&)>& date_of) {
+                      const std::function<std::int64_t(const ScannedFile&)>& date_of, int century) {
   if (date_of) {
     ScannedFile file;
     for (Record& record : taken_) {
@@ -115,10 +115,19 @@ void FolderScan::Sort(ScanOrder order,
       SetDate(record, date_of(file));
     }
   }
-  const auto before = [this, order](const Record& left, const Record& right) {
-    const int by_key = order == ScanOrder::Date
-                           ? std::memcmp(left.DateKey, right.DateKey, sizeof left.DateKey)
-                           : CompareNameFields(NameOf(left), NameOf(right));
+  // 0 for a year of the 1900s, 1 for one of the 2000s; the same for all without a century.
+  const auto era = [century](const Record& record) {
+    const int year = (record.DateKey[0] - '0') * 10 + (record.DateKey[1] - '0');
+    return century >= 0 && year < century ? 1 : 0;
+  };
+  const auto before = [this, order, &era](const Record& left, const Record& right) {
+    int by_key = 0;
+    if (order == ScanOrder::Date) {
+      by_key = era(left) - era(right);
+      if (by_key == 0) by_key = std::memcmp(left.DateKey, right.DateKey, sizeof left.DateKey);
+    } else {
+      by_key = CompareNameFields(NameOf(left), NameOf(right));
+    }
     if (by_key != 0) return by_key < 0;
     return NameOf(left) < NameOf(right);
   };

@@ -45,7 +45,10 @@ class FolderScan {
   // Sorts the taken files by `order`. With `date_of`, each file's date becomes what it gives
   // (the newest member time of an archive, say) instead of its modification time; it is asked
   // once per file.
-  void Sort(ScanOrder order, const std::function<std::int64_t(const ScannedFile&)>& date_of = {});
+  // `century` places two-digit years in date order as the merge does (CompareInCentury);
+  // below 0 the dates compare as written.
+  void Sort(ScanOrder order, const std::function<std::int64_t(const ScannedFile&)>& date_of = {},
+            int century = -1);
   // Hands out the next taken file; false after the last.
   bool Next(ScannedFile& file);
 

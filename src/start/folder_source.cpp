@@ -48,7 +48,7 @@ int FolderSource::Open() {
   if (const int error = scan_.List(plan_.Folder)) return error;
   std::function<std::int64_t(const ScannedFile&)> date_of;
   if (plan_.NewestDate) date_of = [this](const ScannedFile& file) { return DateOf(file); };
-  scan_.Sort(plan_.KeyRule.ByDate ? ScanOrder::Date : ScanOrder::Name, date_of);
+  scan_.Sort(plan_.KeyRule.ByDate ? ScanOrder::Date : ScanOrder::Name, date_of, plan_.Century);
   states_.assign(scan_.TakenCount(), ScanState::New);
   return 0;
 }

@@ -19,6 +19,7 @@ struct FolderSourcePlan {
   std::vector<FileStamp> OwnFiles;  // the run's own files, never taken
   bool NewestDate = false;          // a readable archive's date is its newest member's
   StartKeyRule KeyRule;             // the key rule of listings, over the EKD columns
+  int Century = -1;                 // as the merge places two-digit years (date order)
 };
 
 // The files of an upload folder as start entries: each an EKD entry line (name, size with
