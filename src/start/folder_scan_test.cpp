@@ -86,10 +86,10 @@ TEST_F(FolderScanTest, TakesPlainFilesAndNamesWhyTheRestIsLeftOut) {
 
   FolderScan scan(files_, "*.ZIP, *.7Z", {files_.Stamp("UP/MASTER.ZIP")});
   ASSERT_EQ(scan.List("UP"), 0);
-  EXPECT_EQ(Taken(scan), (std::vector<std::string>{"\x01.zip 5 01-04-26", "FOO.ZIP 1234 01-05-26",
-                                                   "bar.7z 10 01-03-26"}));
+  EXPECT_EQ(Taken(scan), (std::vector<std::string>{"FOO.ZIP 1234 01-05-26", "bar.7z 10 01-03-26"}));
   EXPECT_EQ(LeftOut(scan),
             (std::vector<std::string>{
+                "\x01.zip: not a valid name: control character in name",
                 ".MASTER.DIR.123-0.tmp: a temporary file",
                 ".hidden: hidden (name begins with \".\")",
                 "123456789.7Z: not a valid name: more than 8 characters before the dot",
@@ -105,8 +105,8 @@ TEST_F(FolderScanTest, TakesPlainFilesAndNamesWhyTheRestIsLeftOut) {
                 "SUB: a folder",
                 "files.bbs: a listing or description file",
             }));
-  EXPECT_EQ(scan.TakenCount(), 3u);
-  EXPECT_EQ(scan.LeftOutCount(), 14u);
+  EXPECT_EQ(scan.TakenCount(), 2u);
+  EXPECT_EQ(scan.LeftOutCount(), 15u);
 }
 
 TEST_F(FolderScanTest, SortsByTheRunsKeyWithTiesByName) {
@@ -115,19 +115,19 @@ TEST_F(FolderScanTest, SortsByTheRunsKeyWithTiesByName) {
   File("C.ZIP", 1, 400);  // next year: "27" after "26"
   File("D.ZIP", 1, -2);   // the year before: "25"
   File("AB", 1, 1);
-  File("AB\x01", 1, 1);  // before "AB" in a name field filled with blanks
+  File("AB!", 1, 1);  // after "AB" in a name field filled with blanks
   File("\xe9.ZIP", 1, 1);
   FolderScan scan(files_, "", {});
   ASSERT_EQ(scan.List("UP"), 0);
 
   scan.Sort(ScanOrder::Date);
   EXPECT_EQ(Taken(scan),
-            (std::vector<std::string>{"D.ZIP 1 12-31-25", "AB 1 01-03-26", "AB\x01 1 01-03-26",
+            (std::vector<std::string>{"D.ZIP 1 12-31-25", "AB 1 01-03-26", "AB! 1 01-03-26",
                                       "\xe9.ZIP 1 01-03-26", "A.ZIP 1 01-07-26", "B.ZIP 1 01-07-26",
                                       "C.ZIP 1 02-06-27"}));
   scan.Sort(ScanOrder::Name);
   EXPECT_EQ(Taken(scan),
-            (std::vector<std::string>{"A.ZIP 1 01-07-26", "AB\x01 1 01-03-26", "AB 1 01-03-26",
+            (std::vector<std::string>{"A.ZIP 1 01-07-26", "AB 1 01-03-26", "AB! 1 01-03-26",
                                       "B.ZIP 1 01-07-26", "C.ZIP 1 02-06-27", "D.ZIP 1 12-31-25",
                                       "\xe9.ZIP 1 01-03-26"}));
 
@@ -164,8 +164,8 @@ TEST_F(FolderScanTest, NoEntryIsLostOrTakenAgainstTheRules) {
     return (seed >> 33) % below;
   };
   // Mostly characters a name may hold, now and then one it may not.
-  const std::string good = std::string("abzAZ09._-~\x01\xff\x80") + '\0';
-  const std::string bad = " +*?,=;";
+  const std::string good = "abzAZ09._-~\xff\x80";
+  const std::string bad = std::string(" +*?,=;\x01") + '\0';
   std::multiset<std::string> listed;
   for (int i = 0; i < 2000; ++i) {
     std::string name;

@@ -81,6 +81,8 @@ const char* ScanNameFaultText(ScanNameFault fault) {
       return "name begins with \".\"";
     case ScanNameFault::LateDot:
       return "more than 8 characters before the dot";
+    case ScanNameFault::ControlByte:
+      return "control character in name";
   }
   return "";
 }
@@ -90,6 +92,10 @@ ScanNameFault EkdNameFault(std::string_view name) {
   if (name.size() > MaxScanName) return ScanNameFault::TooLong;
   if (name.find(' ') != std::string_view::npos) return ScanNameFault::Blank;
   if (bad_chars.AnyOf(name)) return ScanNameFault::BadChar;
+  for (const char byte : name) {
+    if (static_cast<unsigned char>(byte) < 32) return ScanNameFault::ControlByte;
+  }
+  if (name.find(FoldMark) != std::string_view::npos) return ScanNameFault::ControlByte;
   const std::size_t dot = name.find('.');
   if (dot == 0) return ScanNameFault::LeadingDot;
   if (dot != std::string_view::npos && dot > LastDotAt) return ScanNameFault::LateDot;

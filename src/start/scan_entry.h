@@ -30,6 +30,9 @@ enum class ScanNameFault : std::uint8_t {
   BadChar,     // holds a character of BadNameChars
   LeadingDot,  // begins with "."
   LateDot,     // its first dot stands after position 9 (a base name longer than 8)
+  // holds a control byte (a line end would split the entry line in two) or the fold mark
+  // (the next reader would take what follows it for extended text)
+  ControlByte,
 };
 
 // The reasons in words, for a report.

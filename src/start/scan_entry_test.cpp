@@ -27,6 +27,13 @@ TEST(ScanEntryTest, NameCheckGivesTheFirstReason) {
       {"A\"B", ScanNameFault::BadChar},
       {"A\\B", ScanNameFault::BadChar},
       {"A,B", ScanNameFault::BadChar},
+      {"A\nB.ZIP", ScanNameFault::ControlByte},
+      {"A\rB", ScanNameFault::ControlByte},
+      {std::string("A\0B", 3), ScanNameFault::ControlByte},
+      {"A\xff\xff.ZIP", ScanNameFault::ControlByte},
+      {"\xff"
+       "A\xff.ZIP",
+       ScanNameFault::None},
       {".ZIP", ScanNameFault::LeadingDot},
       {"123456789.ZI", ScanNameFault::LateDot},  // dot at position 10
       {"LONG NAME OF A FILE.ZIP", ScanNameFault::TooLong},
