@@ -94,9 +94,8 @@ void ScanRun::CompareWithTarget(FileSystem& files, const TargetHead& head,
   while (target.NextTargetEntry(item)) {
     if (item.kind != TargetItem::Kind::Entry) continue;
     ++target_entries_;
-    const std::string_view name = EntryName(item.Line);
-    if (!scan.HoldsFile(name)) ++missing_;
-    const std::size_t at = scan.FindTaken(name);
+    std::size_t at = FolderScan::NotFound;
+    if (!scan.Find(EntryName(item.Line), &at)) ++missing_;
     if (at == FolderScan::NotFound) continue;
     listed[at] = true;
     if (EntrySize(item.Line) == scan.SizeAt(at)) same_size[at] = true;
@@ -154,19 +153,19 @@ bool ScanRun::DropsTargetEntry(const TargetItem& item) {
   if (source_ == nullptr || item.kind != TargetItem::Kind::Entry) return false;
   const FolderScan& scan = source_->Scan();
   const std::string_view name = EntryName(item.Line);
-  const std::string where = settings_->MergeTo + ":" + Count(item.LineNumber) + " ";
-  if (settings_->DropMissing && !scan.HoldsFile(name)) {
+  std::size_t at = FolderScan::NotFound;
+  const bool held = scan.Find(name, &at);
+  const bool drop = settings_->DropMissing && !held;
+  const bool replace = at != FolderScan::NotFound && source_->StateAt(at) == ScanState::Updated;
+  if (!drop && !replace) return false;
+  const std::string where = settings_->MergeTo + ":" + Count(item.LineNumber) + " " + Quoted(name);
+  if (drop) {
     ++dropped_;
-    lines_.Add("scan: " + where + Quoted(name) + " dropped, not in " + settings_->ScanDir);
-    return true;
+    lines_.Add("scan: " + where + " dropped, not in " + settings_->ScanDir);
+  } else {
+    lines_.Add("scan: " + where + " replaced: size now " + SizeWithCommas(scan.SizeAt(at)));
   }
-  const std::size_t at = scan.FindTaken(name);
-  if (at != FolderScan::NotFound && source_->StateAt(at) == ScanState::Updated) {
-    lines_.Add("scan: " + where + Quoted(name) + " replaced: size now " +
-               SizeWithCommas(scan.SizeAt(at)));
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void ScanRun::AddCounts(long long* bad_names, long long* bad_sizes) const {

@@ -160,17 +160,12 @@ FolderScan::NamesEqualTo(std::string_view name) const {
   return {low, high};
 }
 
-std::size_t FolderScan::FindTaken(std::string_view name) const {
+bool FolderScan::Find(std::string_view name, std::size_t* taken) const {
   const auto [low, high] = NamesEqualTo(name);
-  std::size_t found = NotFound;
+  *taken = NotFound;
   for (auto at = low; at != high; ++at) {
-    if (*at < taken_.size()) found = std::min<std::size_t>(found, *at);
+    if (*at < taken_.size()) *taken = std::min<std::size_t>(*taken, *at);
   }
-  return found;
-}
-
-bool FolderScan::HoldsFile(std::string_view name) const {
-  const auto [low, high] = NamesEqualTo(name);
   return low != high;
 }
 

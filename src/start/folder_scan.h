@@ -62,10 +62,9 @@ class FolderScan {
   // Lookups by name with the letter case of a..z ignored, made ready by Sort. A taken file is
   // known by its position in the order Next hands the files out.
   static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
-  // The position of the first taken file of that name, or NotFound.
-  std::size_t FindTaken(std::string_view name) const;
-  // Whether the folder holds a file of that name, taken or not (a sub-folder is no file).
-  bool HoldsFile(std::string_view name) const;
+  // Whether the folder holds a file of that name, taken or not (a sub-folder is no file);
+  // `*taken` becomes the position of the first taken file of that name, or NotFound.
+  bool Find(std::string_view name, std::size_t* taken) const;
   std::uint64_t SizeAt(std::size_t position) const { return taken_[position].Size; }
   std::string_view NameAt(std::size_t position) const { return NameOf(taken_[position]); }
   // The position of the file Next handed out last.
