@@ -5,7 +5,8 @@
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
-const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const RunLayout& layout) {
+const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
+                                                         const RunLayout& layout) {
   const RunSettings& s = *settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
@@ -29,10 +30,12 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const 
   if (s.StartUseDiz) {
     std::string record(line_len, ' ');
     ConvertOrCopy(line, s.ConvertFields, s, record, valid);
-    DizResult diz = item.Path.empty()
-                        ? diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
-                                         std::move(record), layout.LineLen)
-                        : diz_.ImportScannedDiz(item.Path, std::move(record), layout.LineLen);
+    // A scanned file is found by its path; a listed name in its sub-folder or here.
+    DizResult diz =
+        item.Path.empty()
+            ? diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+                             std::move(record), layout.LineLen)
+            : diz_.ImportScannedDiz(item.Path, std::move(record), layout.LineLen);
     entry.Diz = diz.Outcome;
     if (diz.Outcome == DizOutcome::Taken) {
       // The record made for the text is the entry's line from here on; further lines of text
@@ -44,8 +47,8 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const 
         const int count = static_cast<int>(diz.Lines.Further.size());
         for (int k = 0; k < count; ++k) {
           // With extended lines before the name the list holds the farthest text first.
-          ext.Append(diz.Lines.Further[static_cast<std::size_t>(s.ExtendedBeforeName ? count - 1 - k
-                                                                                     : k)]);
+          ext.Append(diz.Lines.Further[static_cast<std::size_t>(
+              s.ExtendedBeforeName ? count - 1 - k : k)]);
         }
       }
     }
@@ -75,7 +78,8 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const 
   if (!ext.Empty()) AddExtRecords(ext, layout);
   WriteField(entry.Line, layout.CatPos, category_.Text());
   if (layout.AddDateOn) {
-    WriteField(entry.Line, Ekd::DateColumn, std::string_view(s.AddDate).substr(0, Ekd::DateLength));
+    WriteField(entry.Line, Ekd::DateColumn,
+               std::string_view(s.AddDate).substr(0, Ekd::DateLength));
   }
   if (layout.AddDescOn && !desc_from_diz) {
     // The added description replaces the earlier one rather than leaving its tail behind.

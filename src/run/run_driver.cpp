@@ -186,15 +186,16 @@ int RunDriver::PrepareRun() {
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
   switch (length.Problem) {
     case LineLenProblem::FirstLineTooLong:
-      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
-                          "First line must be at most 32767 chars long, not" +
-                              SignedForm(static_cast<long long>(head_.FirstLine.size()))},
-                         ExitStatus::RecordLength);
-    case LineLenProblem::FirstLineTooShort:
       return AbortReport(
           {"Target file " + s.MergeTo + " NOT an EKD file",
-           "First line must be at least 76 chars long, not" + SignedForm(length.LineLen)},
+           "First line must be at most 32767 chars long, not" +
+               SignedForm(static_cast<long long>(head_.FirstLine.size()))},
           ExitStatus::RecordLength);
+    case LineLenProblem::FirstLineTooShort:
+      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                          "First line must be at least 76 chars long, not" +
+                              SignedForm(length.LineLen)},
+                         ExitStatus::RecordLength);
     case LineLenProblem::Unknown:
       if (!s.MergeTo.empty()) {
         return AbortReport(
@@ -293,7 +294,8 @@ void RunDriver::FixScreenPositions() {
 }
 
 void RunDriver::MergeAndWrite() {
-  Merge merge(*start_, head_.Opened ? &target_ : nullptr, layout_.ByDate ? settings_.Century : -1);
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr,
+              layout_.ByDate ? settings_.Century : -1);
   for (;;) {
     switch (merge.Next()) {
       case Merge::Step::StartComment:

@@ -13,9 +13,9 @@
 struct StartItem {
   enum class Kind { Comment, Entry, Excluded };
   Kind kind = Kind::Entry;
-  std::string Line;  // the entry line or the comment line as read
-  ExtLines Ext;      // the entry's extended lines, in the order the source held them
-  MergeKey Key;      // the entry's sort key
+  std::string Line;   // the entry line or the comment line as read
+  ExtLines Ext;       // the entry's extended lines, in the order the source held them
+  MergeKey Key;       // the entry's sort key
   long long LineNumber = 0;
   std::string SubDir;  // ends in "\"; empty until the listing names one
   std::string Reason;  // why an excluded entry is left out
