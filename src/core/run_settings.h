@@ -39,6 +39,15 @@ struct RunSettings {
   bool BuiltInDiz = false;  // read FILE_ID.DIZ out of the archives in the program itself
   bool NoExtended = false;
   bool DropComments = false;  // start comment lines are not copied into the new directory
+  // A scanned upload folder as the start source (empty: the entries come from StartDir), the
+  // masks its names must match (empty: every name), and the date it gives a file: the newest
+  // member time of a readable archive, or the file's own time.
+  std::string ScanDir;
+  std::string ScanMask;
+  bool ScanDateNewest = false;
+  bool NewOnly = false;        // a start entry whose name the target lists already is left out
+  bool UpdateChanged = false;  // a scanned file listed with another size replaces its entry
+  bool DropMissing = false;    // target entries whose file is not in the scanned folder go
   // "," followed by cells of a three-character code and ",", in step with each other.
   std::string OldCatList = ",";
   std::string NewCatList = ",";

@@ -9,7 +9,9 @@
 #include "core/text_fields.h"
 #include "entry/diz_text.h"
 #include "entry/diz_wrap.h"
+#include "entry/scan_description.h"
 #include "platform/string_file.h"
+#include "start/folder_source.h"
 
 bool NoDizCommand(const RunSettings& settings, FileSystem& files) {
   return settings.StartUseDiz && !settings.BuiltInDiz && !files.Exists(DizImport::CommandFile);
@@ -60,15 +62,38 @@ DizResult DizImport::ImportDiz(std::string_view name_field, const std::string& s
     result.Outcome = archive_name ? DizOutcome::ArchiveMissing : DizOutcome::NotAnArchive;
     return result;
   }
-  result.Outcome = DizOutcome::NoDiz;
-  const std::string& located = path;
+  return ImportFrom(path, found, std::move(record), LineLen, false);
+}
 
+DizResult DizImport::ImportScannedDiz(const std::string& path, std::string record, int LineLen) {
+  DizResult result;
+  ArchiveType type;
+  if (!ArchiveTypeOfName(path, &type) || (type == ArchiveType::SevenZip && !settings_.BuiltInDiz)) {
+    return result;
+  }
+  // Others get the path as found on disk. The file may have gone since the folder was listed.
+  const std::string located = files_.Locate(path);
+  if (!files_.Exists(located)) {
+    result.Outcome = DizOutcome::ArchiveMissing;
+    return result;
+  }
+  return ImportFrom(located, type == ArchiveType::Zip ? Found::Zip : Found::SevenZip,
+                    std::move(record), LineLen, true);
+}
+
+DizResult DizImport::ImportFrom(const std::string& located, Found found, std::string record,
+                                int LineLen, bool scanned) {
+  DizResult result;
+  result.Outcome = DizOutcome::NoDiz;
   std::unique_ptr<ReadableFile> diz;
   DizOutcome no_text = DizOutcome::NoDiz;
   if (settings_.BuiltInDiz) {
     std::string member;
     const ArchiveType type = found == Found::Zip ? ArchiveType::Zip : ArchiveType::SevenZip;
-    switch (archives_.ReadMember(located, type, DizFile, MaxDizBytes, &member)) {
+    const MemberRead read =
+        scanned ? ReadScanDescription(archives_, located, type, MaxDizBytes, &member)
+                : archives_.ReadMember(located, type, DizFile, MaxDizBytes, &member);
+    switch (read) {
       case MemberRead::Taken:
         diz = std::make_unique<StringFile>(WithCrLfLineEnds(member));
         break;

@@ -36,6 +36,11 @@ class DizImport {
   DizResult ImportDiz(std::string_view name, const std::string& sub_dir, std::string record,
                       int LineLen);
 
+  // The description of the scanned file at `path` (found as it stands): a ZIP or 7z archive
+  // by its extension. With the built-in reader, DESC.SDI and then FILE_ID.ANS stand in for a
+  // missing FILE_ID.DIZ.
+  DizResult ImportScannedDiz(const std::string& path, std::string record, int LineLen);
+
   static constexpr const char* CommandFile = "GETDIZ.BAT";
   static constexpr const char* DizFile = "FILE_ID.DIZ";
   // The most of a FILE_ID.DIZ member that is read out of an archive; the rest is dropped.
@@ -47,6 +52,9 @@ class DizImport {
   // which the upper-case name with its extension is found. `*archive_name` becomes true when
   // the name is that of an archive type read, found or not.
   Found FindArchive(std::string& path, bool* archive_name) const;
+  // The text of the archive found at `path`; `scanned`: with the other description members.
+  DizResult ImportFrom(const std::string& path, Found found, std::string record, int LineLen,
+                       bool scanned);
 
   const RunSettings& settings_;
   FileSystem& files_;

@@ -7,7 +7,7 @@
 
 const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
                                                          const RunLayout& layout) {
-  const RunSettings& s = settings_;
+  const RunSettings& s = *settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
   entry.Diz.reset();
@@ -27,8 +27,12 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (s.StartUseDiz) {
     std::string record(line_len, ' ');
     ConvertOrCopy(line, s.ConvertFields, s, record, valid);
-    DizResult diz = diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
-                                   std::move(record), layout.LineLen);
+    // A scanned file is found by its path; a listed name in its sub-folder or here.
+    DizResult diz =
+        item.Path.empty()
+            ? diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+                             std::move(record), layout.LineLen)
+            : diz_.ImportScannedDiz(item.Path, std::move(record), layout.LineLen);
     entry.Diz = diz.Outcome;
     if (diz.Outcome == DizOutcome::Taken) {
       // The record made for the text is the entry's line from here on; further lines of text
@@ -90,16 +94,16 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
   std::string& out = entry_.Line;
   if (layout.AddCatOn) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
+               std::string_view(settings_->AddCat).substr(0, Ekd::CategoryLength));
     return;
   }
   // The code framed by commas, as the cells of the list hold it.
   const char* code = out.data() + out.size() - Ekd::CategoryLength;
   const char cell[] = {',', code[0], code[1], code[2], ','};
-  std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
+  std::size_t found = settings_->OldCatList.find(std::string_view(cell, sizeof cell));
   if (found != std::string::npos) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
+               std::string_view(settings_->NewCatList).substr(found + 1, Ekd::CategoryLength));
     entry_.CategoryReplaced = true;
   }
 }
@@ -107,10 +111,10 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
 void EntryAssembler::AddExtRecords(ExtLines& ext, const RunLayout& layout) {
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
   const ExtWriteOrder order =
-      MakeExtWriteOrder(layout.ByDate, settings_.ExtendedBeforeName, ext.Count());
+      MakeExtWriteOrder(layout.ByDate, settings_->ExtendedBeforeName, ext.Count());
   for (int k = order.First;; k += order.Step) {
     std::string& text = ext[k];
-    if (settings_.StartIsEkd) {
+    if (settings_->StartIsEkd) {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,4 +34,24 @@ class ArchiveReader {
   virtual MemberRead ReadMember(const std::string& path, ArchiveType type,
                                 std::string_view member_name, std::size_t limit,
                                 std::string* bytes) = 0;
+  // ReadMember for the first of `member_names` (in that order of preference) that the archive
+  // holds as a plain, readable file; `*which` becomes the index of the name taken. Absent when
+  // it holds none of them. This form asks for each name in turn; a reader may look once.
+  virtual MemberRead ReadFirstMember(const std::string& path, ArchiveType type,
+                                     std::span<const std::string_view> member_names,
+                                     std::size_t limit, std::string* bytes, std::size_t* which) {
+    for (std::size_t index = 0; index < member_names.size(); ++index) {
+      const MemberRead read = ReadMember(path, type, member_names[index], limit, bytes);
+      if (read == MemberRead::Absent) continue;
+      if (read == MemberRead::Taken) *which = index;
+      return read;
+    }
+    return MemberRead::Absent;
+  }
+  // The newest modification time (seconds since 1970) of any member of the archive at `path`,
+  // folders included. Taken with the time; Absent when the archive reads cleanly but no
+  // member has a time; Unreadable as for ReadMember (then the file's own time is the one to
+  // use).
+  virtual MemberRead NewestMemberTime(const std::string& path, ArchiveType type,
+                                      std::int64_t* newest) = 0;
 };

@@ -21,6 +21,18 @@ inline std::string UpperCased(std::string_view text) {
   return upper;
 }
 
+// Below, at or above zero as `left` sorts before, with or after `right` with a..z read as
+// A..Z, bytes compared unsigned.
+inline int CompareIgnoringCase(std::string_view left, std::string_view right) {
+  const std::size_t common = left.size() < right.size() ? left.size() : right.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto a = static_cast<unsigned char>(UpperByte(left[i]));
+    const auto b = static_cast<unsigned char>(UpperByte(right[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return left.size() < right.size() ? -1 : (left.size() == right.size() ? 0 : 1);
+}
+
 // Equal but for the letter case of a..z.
 inline bool SameIgnoringCase(std::string_view left, std::string_view right) {
   if (left.size() != right.size()) return false;

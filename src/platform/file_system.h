@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <string_view>
 
 // How every interface of this folder reports a failure:
 // - An operation that can fail returns an int: 0 when it succeeded, else a file-error number of
@@ -65,6 +66,15 @@ class WritableFile {
   // Throws away what was written: an earlier file of the name stays untouched. A file that is
   // destroyed without Commit is discarded.
   virtual void Discard() = 0;
+};
+
+// One entry of a folder as listed: what it is and, for a regular file, its stamp. A link is
+// followed: a link to a regular file is a regular file, one that leads nowhere is Other.
+struct FolderEntry {
+  enum class Kind { Regular, Folder, Other };
+  std::string_view Name;  // the name's bytes as on disk, valid during the call it is handed to
+  Kind Type = Kind::Other;
+  FileStamp Stamp;  // of a regular file (the one a link leads to); unknown for the others
 };
 
 // Held while a run writes a new file into a folder; released when destroyed.
@@ -129,4 +139,10 @@ class FileSystem {
   // whose names differ from its name only in the case of a..z, in byte order: the files the
   // name might have meant.
   virtual std::vector<std::string> OtherCaseNames(const std::string& name) = 0;
+  // Hands each entry of the folder of that name ("." and ".." aside) to `each`, in no given
+  // order, without opening any of them (a named pipe or a device holds nothing up). A folder
+  // that is a link is followed. An entry that vanishes while it is listed is left out. On a
+  // failure the entries handed out so far are to be thrown away.
+  virtual int ListFolder(const std::string& name,
+                         const std::function<void(const FolderEntry&)>& each) = 0;
 };

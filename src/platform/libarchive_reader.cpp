@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/interrupts.h"
@@ -71,11 +74,63 @@ MemberRead FindMember(archive* reading, std::string_view member_name, std::size_
   }
 }
 
-MemberRead SearchHere(ArchiveType type, const std::function<int(archive*)>& open,
-                      std::string_view member_name, std::size_t limit, std::string* bytes) {
+// Walks the opened archive's members for the first of `member_names` by preference: the
+// first member of each name decides for that name, as in FindMember.
+MemberRead FindFirstMember(archive* reading, std::span<const std::string_view> member_names,
+                           std::size_t limit, std::string* bytes, std::size_t* which) {
+  std::vector<bool> decided(member_names.size(), false);
+  std::size_t best = member_names.size();  // the name of the data held so far
+  std::string held;
+  archive_entry* entry = nullptr;
+  while (best != 0) {
+    const int status = archive_read_next_header(reading, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return MemberRead::Unreadable;
+    const char* name = archive_entry_pathname(entry);
+    if (name == nullptr) continue;
+    const auto found =
+        std::find_if(member_names.begin(), member_names.end(),
+                     [&](std::string_view wanted) { return SameIgnoringCase(name, wanted); });
+    const auto index = static_cast<std::size_t>(found - member_names.begin());
+    if (found == member_names.end() || decided[index]) continue;
+    decided[index] = true;
+    if (index > best) continue;
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_is_encrypted(entry)) continue;
+    if (TakeData(reading, limit, &held) != MemberRead::Taken) return MemberRead::Unreadable;
+    best = index;
+  }
+  if (best == member_names.size()) return MemberRead::Absent;
+  *bytes = std::move(held);
+  *which = best;
+  return MemberRead::Taken;
+}
+
+MemberRead FindNewestTime(archive* reading, std::int64_t* newest) {
+  bool any = false;
+  std::int64_t latest = 0;
+  archive_entry* entry = nullptr;
+  for (;;) {
+    const int status = archive_read_next_header(reading, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) return MemberRead::Unreadable;
+    if (!archive_entry_mtime_is_set(entry)) continue;
+    const std::int64_t time = archive_entry_mtime(entry);
+    latest = any ? std::max(latest, time) : time;
+    any = true;
+  }
+  if (!any) return MemberRead::Absent;
+  *newest = latest;
+  return MemberRead::Taken;
+}
+
+// Work done on an opened archive: its outcome, with what it found in `found`.
+using ArchiveWork = std::function<MemberRead(archive* reading, std::string* found)>;
+
+MemberRead RunHere(ArchiveType type, const std::function<int(archive*)>& open,
+                   const ArchiveWork& work, std::string* found) {
   ArchivePtr reading = NewReader(type);
   if (!reading || open(reading.get()) != ARCHIVE_OK) return MemberRead::Unreadable;
-  return FindMember(reading.get(), member_name, limit, bytes);
+  return work(reading.get(), found);
 }
 
 // Reads from `fd` until its end, going on after signals that do not end the program; false
@@ -94,15 +149,15 @@ bool ReadToEnd(int fd, std::string* text) {
   }
 }
 
-// A 7z file is searched in a child process whose processor time is bounded: a damaged header
-// may send the library into work out of all proportion to the archive (one of 184 bytes that
-// declares 99,999,999 folders cost seconds), and no archive may cost more than the bound. The
-// child hands back the outcome as one byte followed by the member's bytes. A ZIP file's cost
-// follows from its size and the limit, and starting a process would cost several times as
-// much as reading one, so it is searched here.
-MemberRead Search(ArchiveType type, const std::function<int(archive*)>& open,
-                  std::string_view member_name, std::size_t limit, std::string* bytes) {
-  if (type == ArchiveType::Zip) return SearchHere(type, open, member_name, limit, bytes);
+// A 7z file is read in a child process whose processor time is bounded: a damaged header may
+// send the library into work out of all proportion to the archive (one of 184 bytes that
+// declares 99,999,999 folders cost seconds), and no archive may cost more than the bound,
+// whatever is read of it. The child hands back the outcome as one byte followed by what the
+// work found. A ZIP file's cost follows from its size and the limit, and starting a process
+// would cost several times as much as reading one, so it is read here.
+MemberRead RunBounded(ArchiveType type, const std::function<int(archive*)>& open,
+                      const ArchiveWork& work, std::string* bytes) {
+  if (type == ArchiveType::Zip) return RunHere(type, open, work, bytes);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return MemberRead::Unreadable;
   const pid_t child = fork();
@@ -112,7 +167,7 @@ MemberRead Search(ArchiveType type, const std::function<int(archive*)>& open,
     const itimerval bound = {{0, 0}, {0, ArchiveCpuBoundMicroseconds}};
     setitimer(ITIMER_PROF, &bound, nullptr);
     std::string found;
-    const MemberRead outcome = SearchHere(type, open, member_name, limit, &found);
+    const MemberRead outcome = RunHere(type, open, work, &found);
     found.insert(found.begin(), static_cast<char>(outcome));
     const int failed = WriteAll(ends[1], found.data(), found.size(), "") != 0;
     _exit(failed);  // nothing of the program's own ending runs twice
@@ -171,18 +226,77 @@ MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType typ
   if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return MemberRead::Unreadable;
   }
-  return Search(
+  return RunBounded(
       type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
-      member_name, limit, bytes);
+      [&](archive* reading, std::string* found) {
+        return FindMember(reading, member_name, limit, found);
+      },
+      bytes);
+}
+
+MemberRead LibArchiveReader::ReadFirstMember(const std::string& path, ArchiveType type,
+                                             std::span<const std::string_view> member_names,
+                                             std::size_t limit, std::string* bytes,
+                                             std::size_t* which) {
+  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return MemberRead::Unreadable;
+  }
+  // The member's place in `member_names` comes back as the first byte of what is found.
+  std::string found;
+  const MemberRead outcome = RunBounded(
+      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
+      [&](archive* reading, std::string* data) {
+        std::size_t index = 0;
+        const MemberRead read = FindFirstMember(reading, member_names, limit, data, &index);
+        if (read == MemberRead::Taken) data->insert(data->begin(), static_cast<char>(index));
+        return read;
+      },
+      &found);
+  if (outcome != MemberRead::Taken) return outcome;
+  if (found.empty()) return MemberRead::Unreadable;
+  *which = static_cast<unsigned char>(found[0]);
+  bytes->assign(found, 1);
+  return MemberRead::Taken;
+}
+
+MemberRead LibArchiveReader::NewestMemberTime(const std::string& path, ArchiveType type,
+                                              std::int64_t* newest) {
+  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status;
+  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return MemberRead::Unreadable;
+  }
+  // The time comes back as decimal text.
+  std::string found;
+  const MemberRead outcome = RunBounded(
+      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
+      [&](archive* reading, std::string* text) {
+        std::int64_t time = 0;
+        const MemberRead read = FindNewestTime(reading, &time);
+        if (read == MemberRead::Taken) *text = std::to_string(time);
+        return read;
+      },
+      &found);
+  if (outcome != MemberRead::Taken) return outcome;
+  char* end = nullptr;
+  const long long time = std::strtoll(found.c_str(), &end, 10);
+  if (found.empty() || end != found.c_str() + found.size()) return MemberRead::Unreadable;
+  *newest = time;
+  return MemberRead::Taken;
 }
 
 MemberRead ReadMemberFromBytes(std::string_view archive_bytes, ArchiveType type,
                                std::string_view member_name, std::size_t limit,
                                std::string* bytes) {
-  return Search(
+  return RunBounded(
       type,
       [&](archive* reading) {
         return archive_read_open_memory(reading, archive_bytes.data(), archive_bytes.size());
       },
-      member_name, limit, bytes);
+      [&](archive* reading, std::string* found) {
+        return FindMember(reading, member_name, limit, found);
+      },
+      bytes);
 }

@@ -8,6 +8,14 @@ class LibArchiveReader : public ArchiveReader {
  public:
   MemberRead ReadMember(const std::string& path, ArchiveType type, std::string_view member_name,
                         std::size_t limit, std::string* bytes) override;
+  // Looks through the archive once, reading the data of a member of a less preferred name
+  // only until one of a better name turns up.
+  MemberRead ReadFirstMember(const std::string& path, ArchiveType type,
+                             std::span<const std::string_view> member_names, std::size_t limit,
+                             std::string* bytes, std::size_t* which) override;
+  // Reads only the members' headers (for a ZIP file, its central directory).
+  MemberRead NewestMemberTime(const std::string& path, ArchiveType type,
+                              std::int64_t* newest) override;
 };
 
 // The same search in archive bytes held in memory (for the fuzz target and tests).

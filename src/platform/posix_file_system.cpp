@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +23,9 @@ namespace {
 // Keeps ".<name>.XXXXXX.tmp" within the usual 255-byte limit for one name.
 constexpr std::size_t TempNameStemLimit = 200;
 constexpr std::string_view TempSuffix = ".tmp";
+// A listing looks for a signal after this many entries (a folder of uploads may hold
+// hundreds of thousands).
+constexpr int ListingSignalStride = 1024;
 // How often a run waiting for another run's folder lock tries again.
 constexpr int LockPollMs = 50;
 // The writeback of a new file is started for stretches of at least this many bytes (starting
@@ -497,4 +501,44 @@ int PosixFileSystem::CheckWritable(const std::string& name) {
                                                : FileErrorNumber(errno, folder_path);
   }
   return 0;
+}
+
+int PosixFileSystem::ListFolder(const std::string& name,
+                                const std::function<void(const FolderEntry&)>& each) {
+  std::string path = names_.Resolve(name);
+  if (path.empty()) path = ".";
+  // O_DIRECTORY follows a link to a folder and refuses anything else without opening it.
+  const int fd = OpenWaiting(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FileErrorNumber(errno, path);
+  DIR* folder = fdopendir(fd);
+  if (folder == nullptr) {
+    const int system_error = errno;
+    close(fd);
+    return FileErrorNumber(system_error, path);
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> closing(folder, closedir);
+  for (int listed = 1;; ++listed) {
+    if (listed % ListingSignalStride == 0) Interrupts::ThrowIfPending();
+    errno = 0;
+    const dirent* found = readdir(folder);
+    if (found == nullptr) {
+      return errno == 0 ? 0 : FileErrorNumber(errno, path);
+    }
+    const std::string_view entry_name = found->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    FolderEntry entry;
+    entry.Name = entry_name;
+    // stat, not open: a named pipe or a device is only looked at.
+    struct stat status;
+    if (fstatat(fd, found->d_name, &status, 0) == 0) {
+      entry.Type = S_ISREG(status.st_mode)   ? FolderEntry::Kind::Regular
+                   : S_ISDIR(status.st_mode) ? FolderEntry::Kind::Folder
+                                             : FolderEntry::Kind::Other;
+      if (entry.Type == FolderEntry::Kind::Regular) entry.Stamp = StampOf(status);
+    } else if (errno == ENOENT && fstatat(fd, found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;  // gone since the folder was read
+    }
+    // Otherwise a link that leads nowhere, or a file that may not be looked at: Other.
+    each(entry);
+  }
 }

@@ -23,6 +23,8 @@ class PosixFileSystem : public FileSystem {
                std::unique_ptr<FolderLock>* lock) override;
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
+  int ListFolder(const std::string& name,
+                 const std::function<void(const FolderEntry&)>& each) override;
 
  private:
   NameResolver names_;

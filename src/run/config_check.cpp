@@ -232,6 +232,13 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
             "/STARTUSEDIZ without GETDIZ.BAT in the current folder: no description is "
             "taken from the archives");
   }
+  if (!s.ScanDir.empty()) {
+    // The folder stands in for StartDir, whose columns and entries are then not read.
+    if (int error = files_.ListFolder(s.ScanDir, [](const FolderEntry&) {})) {
+      Finding(here, "scan folder " + s.ScanDir + " cannot be listed: error " + Number(error));
+    }
+    return;
+  }
   if (s.ConvertFields) CheckColumns(here);
 
   const long long comments = SampleStart(here);

@@ -76,6 +76,15 @@ TEST(ConfigCheckTest, EachFindingIsNamedWithItsLine) {
        {"T.CFG:3: line after the last /RUN: one more run follows with the settings carried over, "
         "which merges the same start directory again (end the file with /RUN)"}},
       {"no /RUN", CrLf({Clean}), {}, {"T.CFG: no /RUN line: the whole file is one run"}},
+      // A scanned folder stands in for the start directory.
+      {"scan",
+       CrLf({Clean, "/STARTDIR=NONE.LST /SCANDIR=UPLOADS", "/RUN"}),
+       {{"UPLOADS/A.ZIP", "a"}},
+       {}},
+      {"scan folder missing",
+       CrLf({Clean, "/SCANDIR=NOWHERE", "/RUN"}),
+       {},
+       {"T.CFG:3: run 1: scan folder NOWHERE cannot be listed: error 53"}},
       {"start missing",
        CrLf({Clean, "/STARTDIR=NONE.LST", "/RUN"}),
        {},

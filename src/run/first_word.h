@@ -15,6 +15,7 @@ inline constexpr KnownOption KnownOptions[] = {
     {"--help", false},
     {"--version", false},
     {"--check", true},
+    {"--audit", true},
 };
 
 // The usage error of a command line (the arguments joined by blanks) whose first word begins

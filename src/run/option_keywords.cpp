@@ -105,6 +105,16 @@ const std::vector<OptionKeyword>& OptionKeywords() {
                  PackOptionLine(packed_raw);
                  s.Report = OptionValueAsWritten(line.Packed, packed_raw, "/REPORT=", s.Report);
                }),
+        Text("/SCANDIR=", &RunSettings::ScanDir),
+        Text("/SCANMASK=", &RunSettings::ScanMask),
+        Custom("/SCANDATE=",
+               [](const OptionLineForms& line, RunSettings& s) {
+                 if (!Contains(line.Packed, "/SCANDATE=")) return;
+                 s.ScanDateNewest = OptionValue(line.Packed, "/SCANDATE=", "") == "NEWEST";
+               }),
+        Flag("/NEWONLY", &RunSettings::NewOnly),
+        Flag("/UPDATECHANGED", &RunSettings::UpdateChanged),
+        Flag("/DROPMISSING", &RunSettings::DropMissing),
         OptionKeyword{"/RUN", Form::ReaderOnly},
     };
   }();

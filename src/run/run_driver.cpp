@@ -159,11 +159,14 @@ int RunDriver::PrepareRun() {
   if (!s.MergeTo.empty()) platform_.files.LockFile(s.MergeTo, waiting, &folder_lock_);
 
   std::unique_ptr<ReadableFile> start_file;
-  if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
+  // A scanned folder stands in for StartDir, which is then not read.
+  if (int error = s.ScanDir.empty() ? platform_.files.OpenForReading(s.StartDir, &start_file) : 0) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
   }
-  start_file_ = std::make_unique<LineReader>(std::move(start_file),
-                                             "Unable to read StartDir file ", s.StartDir);
+  if (start_file) {
+    start_file_ = std::make_unique<LineReader>(std::move(start_file),
+                                               "Unable to read StartDir file ", s.StartDir);
+  }
   head_ = target_.OpenTarget(platform_.files, s.MergeTo);
   // A target decides the order: its header line asks for name order, or it is in date order.
   if (head_.Opened) s.TargetSortedByDate = head_.ByDate;
@@ -211,10 +214,20 @@ int RunDriver::PrepareRun() {
   layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   ConvertWhenColumnsMoved(s);
   target_.Begin(layout_.ByDate, layout_.KeyLen);
-  start_ = std::make_unique<StartReader>(
-      std::move(start_file_), s.NoExtended, s.ExtendedBeforeName,
-      StartKeyRule{layout_.ByDate, layout_.KeyLen, s.StartNameAt, s.StartDateAt, s.ConvertFields,
-                   s.AddDate});
+  const StartKeyRule key_rule{layout_.ByDate, layout_.KeyLen,  s.StartNameAt,
+                              s.StartDateAt,  s.ConvertFields, s.AddDate};
+  std::vector<std::string> refusal;
+  start_ =
+      scan_.Begin(platform_.files, platform_.archives, s, key_rule, config_name_, head_, &refusal);
+  if (!refusal.empty()) {
+    console_.ClearBottom();
+    return AbortReport({refusal.front(), refusal.back()}, ExitStatus::FileFailure);
+  }
+  if (!start_) {
+    start_ = std::make_unique<StartReader>(std::move(start_file_), s.NoExtended,
+                                           s.ExtendedBeforeName, key_rule);
+  }
+  assembler_.UseSettings(scan_.AssemblySettings(s));
   return ExitStatus::Normal;
 }
 
@@ -249,7 +262,11 @@ void RunDriver::ShowSummary() {
   if (s.DropComments) row("Drop comments... ", "Yes");
   row("Combine Extended ", YesNo(s.CombineExtended));
   value_column_ = 1;
-  path_row("Starting dir.... ", s.StartDir + "  ");
+  if (s.ScanDir.empty()) {
+    path_row("Starting dir.... ", s.StartDir + "  ");
+  } else {
+    path_row("Scanning dir.... ", s.ScanDir + "  ");
+  }
   path_row("Merging into.... ", s.MergeTo.empty() ? "<none>" : s.MergeTo + "  ");
   path_row("New dir......... ", s.NewDir + "  ");
   row("Length new dir..", SignedForm(layout_.LineLen));
@@ -329,6 +346,7 @@ void RunDriver::WriteHeaderLine() {
 }
 
 void RunDriver::WriteStartEntry(StartItem& item) {
+  if (scan_.SkipsStartEntry(item)) return;
   if (watcher_) watcher_->StartEntry(item.LineNumber, item.Line, item.Key);
   const AssembledEntry& entry = assembler_.AssembleStartEntry(item, layout_);
   if (watcher_ && entry.Diz) watcher_->DizImported(*entry.Diz);
@@ -352,6 +370,7 @@ void RunDriver::WriteStartEntry(StartItem& item) {
 }
 
 void RunDriver::WriteTargetItem(const TargetItem& item) {
+  if (scan_.DropsTargetEntry(item)) return;
   // Heard as it is written, after the start entries that the merge puts before it.
   if (watcher_ && item.kind == TargetItem::Kind::Entry) {
     watcher_->TargetEntry(item.LineNumber, item.Line, item.Key);
@@ -375,6 +394,8 @@ int RunDriver::EndRun() {
                        ExitStatus::FileFailure);
   };
   if (replaces_target_ && TargetChanged()) return target_changed();
+  scan_.AddCounts(&bad_name_count_, &bad_size_count_);
+  report_.ScanLines(scan_.ReportLines());
   if (bad_name_count_ > 0) {
     console_.Print(SignedForm(bad_name_count_));
     console_.PrintLine(" lines excluded because of invalid chars in names");

@@ -21,6 +21,7 @@
 #include "run/config_reader.h"
 #include "run/exit_status.h"
 #include "run/run_report.h"
+#include "run/scan_run.h"
 #include "start/start_item.h"
 
 // The outside world as the program reaches it.
@@ -76,6 +77,7 @@ class RunDriver {
   NewDirectory new_dir_;
   std::unique_ptr<LineReader> start_file_;  // from its opening until the start source takes it
   std::unique_ptr<StartSource> start_;
+  ScanRun scan_;  // /SCANDIR= and what the target lists already
   TargetReader target_;
   TargetHead head_;
   DizImport diz_;

@@ -89,7 +89,7 @@ void RunReport::Begin(const std::string& config_name, int run_number) {
   stamp_ = Stamp(clock_->Now());
   config_name_ = config_name;
   run_number_ = run_number;
-  start_name_ = settings_->StartDir;
+  start_name_ = settings_->ScanDir.empty() ? settings_->StartDir : settings_->ScanDir;
   target_name_ = settings_->MergeTo;
   new_name_ = settings_->NewDir;
   no_diz_command_ = NoDizCommand(*settings_, *files_);
@@ -130,6 +130,7 @@ std::string RunReport::BlockText(const std::string& ending) const {
     line("left out: " + Number(start_left_out_ - static_cast<long long>(left_out_.size())) +
          " more not listed");
   }
+  for (const std::string& scanned : scan_lines_) line(scanned);
   if (target_name_.empty()) {
     line("target none");
   } else {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/merge_key.h"
-#include "core/run_settings.h"
 #include "core/run_layout.h"
+#include "core/run_settings.h"
 #include "core/run_watcher.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -55,6 +55,8 @@ class RunReport : public RunWatcher {
   void DizImported(DizOutcome outcome) override;
   void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) override;
   void StartCommentDropped() override { ++comments_dropped_; }
+  // What the scan of a folder or /NEWONLY found, told once the merge is done.
+  void ScanLines(std::vector<std::string> lines) { scan_lines_ = std::move(lines); }
   void LineWritten(std::string_view record) override;
 
  private:
@@ -96,6 +98,7 @@ class RunReport : public RunWatcher {
   long long start_written_ = 0;
   long long start_left_out_ = 0;
   std::vector<std::string> left_out_;
+  std::vector<std::string> scan_lines_;
   long long target_copied_ = 0;
   long long lines_written_ = 0;
   long long extended_lines_ = 0;

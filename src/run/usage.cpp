@@ -10,6 +10,11 @@ std::string UsageText() {
                                    (unknown keywords, lines after the last /RUN,
                                    missing files, record lengths, columns) and a
                                    sample of each start directory
+       talvex --audit [CONFIG-FILE] [OPTIONS...]
+                                   for each run with /SCANDIR=, compare its
+                                   target (MERGETO, else NEWDIR) with the
+                                   folder: missing, unlisted and resized files,
+                                   names listed in two areas, equal contents
        talvex --help | -h | /?     this text
        talvex --version            the version and the banner line
 
@@ -62,13 +67,26 @@ comments. Keywords may stand anywhere on a line, in any case.
                         every entry left out, keys out of order, uploads
                         merged twice, archives without a description
                         (none; the name keeps its letter case)
+  /SCANDIR=folder       take the start entries from the files of this folder
+                        (not its sub-folders) instead of STARTDIR: name, size,
+                        date, and the description by /STARTUSEDIZ or /ADDDESC=;
+                        a file the target lists already is left out
+  /SCANMASK=*.ZIP,*.7Z  only the files matching one of these masks (all)
+  /SCANDATE=NEWEST      a scanned archive's date is its newest member's
+                        (the file's modification time)
+  /UPDATECHANGED        a scanned file listed with another size replaces its
+                        entry
+  /DROPMISSING          leave out target entries whose file is not in the
+                        scanned folder (refused when the folder is empty or
+                        more than half of the entries would go)
+  /NEWONLY              leave out start entries whose name the target lists
   /BATCH                run without asking for confirmation
   /SHARING              open the input files in shared mode
   /RUN                  ends the options of one run
 
 Exit status: 0 done, 1 file failure, 2 record length refused, 3 aborted by the
-reply A, 4 configuration file missing, 5 --check found something, 64 unknown
-option.
+reply A, 4 configuration file missing, 5 --check or --audit found something,
+64 unknown option.
 )";
 }
 

@@ -19,6 +19,9 @@ struct StartItem {
   long long LineNumber = 0;
   std::string SubDir;  // ends in "\"; empty until the listing names one
   std::string Reason;  // why an excluded entry is left out
+  // The file the entry stands for, when the source knows it (a scanned folder): its
+  // description is read from that file. Empty for listings.
+  std::string Path;
 };
 
 // Where a run's start entries come from. Next hands back the next item, or false at the end.

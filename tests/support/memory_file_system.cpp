@@ -75,10 +75,31 @@ class MemoryWritableFile : public WritableFile {
   std::string contents_;
 };
 
-// A file is known by its name; its contents stand for its size and time.
-FileStamp StampOf(const std::string& name, const std::string& contents) {
+// A file is known by its name; its contents stand for its size and, unless a time is set,
+// for its time.
+FileStamp StampOf(const std::string& name, const std::string& contents,
+                  const std::map<std::string, std::int64_t>& times = {}) {
+  const auto time = times.find(name);
   return {1, std::hash<std::string>{}(name) | 1, contents.size(),
-          static_cast<std::int64_t>(std::hash<std::string>{}(contents))};
+          time != times.end() ? time->second
+                              : static_cast<std::int64_t>(std::hash<std::string>{}(contents))};
+}
+
+bool IsSeparator(char byte) { return byte == '/' || byte == '\\'; }
+
+// The part of `path` below `folder` ("" for the top), up to the next separator; empty when
+// `path` does not lie in the folder. `*deeper` tells whether more parts follow.
+std::string_view PartBelow(std::string_view path, std::string_view folder, bool* deeper) {
+  if (!folder.empty()) {
+    if (path.size() <= folder.size() + 1 || path.substr(0, folder.size()) != folder ||
+        !IsSeparator(path[folder.size()])) {
+      return {};
+    }
+    path.remove_prefix(folder.size() + 1);
+  }
+  const auto separator = std::find_if(path.begin(), path.end(), IsSeparator);
+  *deeper = separator != path.end();
+  return path.substr(0, static_cast<std::size_t>(separator - path.begin()));
 }
 
 // Adds straight to the file map: what is written stays whatever happens to the file.
@@ -137,7 +158,7 @@ bool MemoryFileSystem::Exists(const std::string& name) {
 
 FileStamp MemoryFileSystem::Stamp(const std::string& name) {
   const auto found = Files.find(name);
-  return found == Files.end() ? FileStamp{} : StampOf(name, found->second);
+  return found == Files.end() ? FileStamp{} : StampOf(name, found->second, ModifiedNs);
 }
 
 // In memory no other run can hold a folder: the lock is always free.
@@ -179,4 +200,41 @@ std::vector<std::string> MemoryFileSystem::OtherCaseNames(const std::string& nam
     if (file != name && form(file) == form(name)) alike.push_back(file);
   }
   return alike;
+}
+
+int MemoryFileSystem::ListFolder(const std::string& name,
+                                 const std::function<void(const FolderEntry&)>& each) {
+  if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
+  std::string folder = name == "." ? "" : name;
+  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+  // Every entry once: a sub-folder shows in the names of all the files it holds.
+  std::map<std::string, FolderEntry> entries;
+  for (const auto& [path, contents] : Files) {
+    bool deeper = false;
+    const std::string_view part = PartBelow(path, folder, &deeper);
+    if (part.empty()) continue;
+    FolderEntry& entry = entries[std::string(part)];
+    if (deeper) {
+      entry.Type = FolderEntry::Kind::Folder;
+    } else if (NotRegular.count(path) == 0) {
+      entry.Type = FolderEntry::Kind::Regular;
+      entry.Stamp = StampOf(path, contents, ModifiedNs);
+      if (const auto size = ListedSizes.find(path); size != ListedSizes.end()) {
+        entry.Stamp.Size = size->second;
+      }
+    }
+  }
+  for (const std::string& path : Folders) {
+    bool deeper = false;
+    const std::string_view part = PartBelow(path, folder, &deeper);
+    if (!part.empty()) entries[std::string(part)].Type = FolderEntry::Kind::Folder;
+  }
+  if (entries.empty() && !folder.empty() && Folders.count(folder) == 0) {
+    return FileError::NotFound;
+  }
+  for (auto& [entry_name, entry] : entries) {
+    entry.Name = entry_name;
+    each(entry);
+  }
+  return 0;
 }

@@ -25,6 +25,14 @@ class MemoryFileSystem : public FileSystem {
   // say, but OpenRegularForReading refuses them.
   std::set<std::string> NotRegular;
   Reads ReadsGive = Reads::FewBytes;
+  // Folders besides those that hold a file of Files (which exist by holding it): "UP" or
+  // "UP/SUB". A listed name in NotRegular is listed as a special file.
+  std::set<std::string> Folders;
+  // Modification times of files (nanoseconds since 1970); a file not here has a time that its
+  // contents give.
+  std::map<std::string, std::int64_t> ModifiedNs;
+  // Sizes a listing gives for files too large to hold (the contents give the others).
+  std::map<std::string, std::uint64_t> ListedSizes;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
@@ -39,4 +47,8 @@ class MemoryFileSystem : public FileSystem {
   int OpenForAppend(const std::string& name, std::unique_ptr<WritableFile>* file) override;
   int CheckWritable(const std::string& name) override;
   std::vector<std::string> OtherCaseNames(const std::string& name) override;
+  // Lists the files and folders whose names begin with the folder's name and "/" or "\\"
+  // (those without such a part when the name is "" or "."), in byte order.
+  int ListFolder(const std::string& name,
+                 const std::function<void(const FolderEntry&)>& each) override;
 };

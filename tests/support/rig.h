@@ -75,6 +75,15 @@ class FakeArchiveReader : public ArchiveReader {
     *bytes = found->second.bytes.substr(0, limit);
     return found->second.result;
   }
+  // The newest member time by path; any other path is unreadable.
+  std::map<std::string, std::int64_t> NewestTimes;
+  MemberRead NewestMemberTime(const std::string& path, ArchiveType /*type*/,
+                              std::int64_t* newest) override {
+    const auto found = NewestTimes.find(path);
+    if (found == NewestTimes.end()) return MemberRead::Unreadable;
+    *newest = found->second;
+    return MemberRead::Taken;
+  }
 };
 
 // In-memory files, a scripted keyboard, a fixed clock, a recording command runner and archive
