@@ -18,6 +18,7 @@ void DescriptIonWriter::Entry(const WrittenEntry& entry) {
   }
   if (line_.empty()) return;
   const bool quoted = fields_.Name.find(' ') != std::string_view::npos;
-  std::string name = quoted ? "\"" + std::string(fields_.Name) + "\" " : std::string(fields_.Name) + " ";
+  std::string name =
+      quoted ? "\"" + std::string(fields_.Name) + "\" " : std::string(fields_.Name) + " ";
   out_.WriteLine(name, line_);
 }

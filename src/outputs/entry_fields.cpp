@@ -129,7 +129,8 @@ Date DateOfDayNumber(long long day) {
   const long long day_of_era = day - era * 146097;
   const long long year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const long long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const long long day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const long long month = (5 * day_of_year + 2) / 153;
   const int day_of_month = static_cast<int>(day_of_year - (153 * month + 2) / 5 + 1);
   const int month_number = static_cast<int>(month < 10 ? month + 3 : month - 9);

@@ -25,8 +25,8 @@ TEST(EntryFieldsTest, CutsTheColumns) {
   EXPECT_EQ(fields.Date, "01-02-93");
   EXPECT_EQ(fields.Description, "Desc  with blanks");
   EXPECT_EQ(fields.Category, "AB");
-  EXPECT_EQ(fields.ExtTexts, (std::vector<std::string_view>{"Xfolded at column 2",
-                                                            "  indented text", ""}));
+  EXPECT_EQ(fields.ExtTexts,
+            (std::vector<std::string_view>{"Xfolded at column 2", "  indented text", ""}));
   EXPECT_EQ(fields.PlainLines.front(), "LONGNAM.ZIP 1,234,567  01-02-93   Desc  with blanks");
   EXPECT_EQ(fields.PlainLines.size(), 4u);
 
@@ -65,12 +65,12 @@ TEST(EntryFieldsTest, ReadsSizesAndDates) {
     const char* iso;  // null: no date
   } dates[] = {{"01-15-80", 80, "1980-01-15"}, {"01-15-79", 80, "2079-01-15"},
                {"12-31-99", 80, "1999-12-31"}, {"02-29-00", 80, "2000-02-29"},
-               {"02-29-01", 80, nullptr},      {"02-29-00", 0, nullptr}, {"02-28-00", 0, "1900-02-28"},
-               {"04-31-95", 80, nullptr},      {"13-01-95", 80, nullptr},
-               {"00-01-95", 80, nullptr},      {"01-00-95", 80, nullptr},
-               {"1-15-95 ", 80, nullptr},      {"01-15-9", 80, nullptr},
-               {"49-01-01", 50, nullptr},      {"06-30-49", 50, "2049-06-30"},
-               {"06-30-50", 50, "1950-06-30"}};
+               {"02-29-01", 80, nullptr},      {"02-29-00", 0, nullptr},
+               {"02-28-00", 0, "1900-02-28"},  {"04-31-95", 80, nullptr},
+               {"13-01-95", 80, nullptr},      {"00-01-95", 80, nullptr},
+               {"01-00-95", 80, nullptr},      {"1-15-95 ", 80, nullptr},
+               {"01-15-9", 80, nullptr},       {"49-01-01", 50, nullptr},
+               {"06-30-49", 50, "2049-06-30"}, {"06-30-50", 50, "1950-06-30"}};
   for (const auto& c : dates) {
     Date value{};
     const bool valid = DateValue(c.date, c.pivot, value);

@@ -31,8 +31,8 @@ struct Fields {
 Fields FieldsOf(const WrittenEntry& entry) {
   EntryFields fields;
   ReadEntryFields(entry, fields);
-  Fields result{std::string(fields.Name), 0, std::string(fields.Date),
-                std::string(fields.Description), {}};
+  Fields result{
+      std::string(fields.Name), 0, std::string(fields.Date), std::string(fields.Description), {}};
   SizeValue(fields.Size, result.Size);
   for (std::string_view text : fields.ExtTexts) result.Ext.emplace_back(text);
   return result;
@@ -50,8 +50,8 @@ TEST(FilesBbsRoundTripTest, ReadsBackWhatWasWritten) {
       {"\\EKD header", {}, -1},
       {"* Section heading", {}, -2},
       {Record("ARCHIVE.ZIP   123,456  01-02-93  An archive", "UNC"),
-       {Record("  More about it", "  ."), Record("  |  a bar and blanks", "  ."),
-        Record("", "  ."), Record("  [00] looks like a counter", "  .")},
+       {Record("  More about it", "  ."), Record("  |  a bar and blanks", "  ."), Record("", "  ."),
+        Record("  [00] looks like a counter", "  .")},
        3},
       {Record("NODESC.TXT         10  12-31-99", "TXT"), {}, 7},
       {Record("FOLDED.ARJ         77  02-29-00  Folded  text follows", "GAM") +
@@ -110,8 +110,9 @@ TEST(FilesBbsRoundTripTest, ReadsBackWhatWasWritten) {
   }
   EXPECT_EQ(read, expected);
   EXPECT_EQ(comments, std::vector<std::string>{"* Section heading"});
-  EXPECT_EQ(excluded, std::vector<std::string>{
-                          "name longer than 12 characters: THIRTEEN.ZIPX Too long for the readers"});
+  EXPECT_EQ(excluded,
+            std::vector<std::string>{
+                "name longer than 12 characters: THIRTEEN.ZIPX Too long for the readers"});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void JsonLinesWriter::Entry(const WrittenEntry& entry) {
   line_.append(",\"date\":");
   Date date;
   line_.append(DateValue(fields_.Date, century_pivot_, date) ? "\"" + IsoDate(date) + "\""
-                                                              : "null");
+                                                             : "null");
   line_.append(",\"description\":\"");
   AppendJsonText(line_, fields_.Description);
   for (std::string_view text : fields_.ExtTexts) {

@@ -108,8 +108,7 @@ bool FilesBbsReader::Next(StartItem& item) {
   item.Reason.clear();
   item.LineNumber = file_->LinesRead();
   // A continuation that follows no entry (GatherContinuations takes all others) is a heading.
-  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) ||
-      HeadingStarts.Has(line_[0])) {
+  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) || HeadingStarts.Has(line_[0])) {
     MakeComment(line_, item);
     return true;
   }

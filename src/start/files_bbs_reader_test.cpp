@@ -51,9 +51,7 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
        "GONE.ZIP No ID File Found For This Archive File.\n"
        "LOST.ZIP NO DESCRIPTION AVAILABLE.\n",
        {"1 E FOUND.ZIP      123456  03-04-95", "2 E GONE.ZIP", "3 E LOST.ZIP"}},
-      {"name alone",
-       "GONE.ZIP\n",
-       {"1 E GONE.ZIP"}},
+      {"name alone", "GONE.ZIP\n", {"1 E GONE.ZIP"}},
       {"continuations: blank, tab, |, +, > and the PCBoard column",
        "GONE.ZIP First\n"
        "   blank-led\n"
@@ -75,14 +73,13 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
        "* starred\n"
        "\\ back-slashed\n"
        "[Section]\n",
-       {"1 C *   CD-ROM volume 1 (blank-led heading)", "2 C *=====",
-        "3 E GONE.ZIP                         One", "+  more", "5 C *-----",
+       {"1 C *   CD-ROM volume 1 (blank-led heading)",
+        "2 C *=====", "3 E GONE.ZIP                         One", "+  more", "5 C *-----",
         "6 C *  blank-led after a comment", "7 C * starred", "8 C \\ back-slashed",
         "9 C *[Section]"}},
       {"empty and blank lines are kept as comments and end an entry's continuations",
        "GONE.ZIP One\n\n   \n  after the gap\n",
-       {"1 E GONE.ZIP                         One", "2 C *", "3 C *   ",
-        "4 C *  after the gap"}},
+       {"1 E GONE.ZIP                         One", "2 C *", "3 C *   ", "4 C *  after the gap"}},
       {"names that cannot be EKD names, their continuations with them",
        "A_VERY_LONG_NAME.ZIP desc\n"
        "  its continuation\n"
@@ -92,10 +89,11 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
        "A|B.ZIP x\n"
        "OK.ZIP x\n",
        {"1 X name longer than 12 characters: A_VERY_LONG_NAME.ZIP desc", "+  its continuation",
-        "3 X name begins with \".\": .HIDDEN desc", "4 X name longer than 12 characters: "
+        "3 X name begins with \".\": .HIDDEN desc",
+        "4 X name longer than 12 characters: "
         "TOOLONGBASE.Z desc",
-        "5 X dot after position 9 in name: ABCDEFGHI.ZI x",
-        "6 X bad character in name: A|B.ZIP x", "7 E OK.ZIP                           x"}},
+        "5 X dot after position 9 in name: ABCDEFGHI.ZI x", "6 X bad character in name: A|B.ZIP x",
+        "7 E OK.ZIP                           x"}},
       {"a size that reaches the name; a long one beside a short name is kept",
        "BIG.ISO Disc image\nLONGNAM.ZIP 12,345,678 x\nLONGNAM.ZIP 1,234,567 x\n",
        {"1 E BIG.ISO  123456789012  01-02-21  Disc image",
@@ -115,8 +113,8 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
 // Every line is handed on exactly once: the line numbers of the items and the lines they take
 // with them add up to the listing's lines, whatever the mixture.
 TEST(FilesBbsReaderTest, AccountsForEveryLine) {
-  const std::string lines[] = {"GONE.ZIP x", "  more",  "",        "-- head", "  orphan",
-                               ".BAD x",     "  with",  "\t| tab", "OK 1 x",  "BIG.ISO y"};
+  const std::string lines[] = {"GONE.ZIP x", "  more", "",        "-- head", "  orphan",
+                               ".BAD x",     "  with", "\t| tab", "OK 1 x",  "BIG.ISO y"};
   std::string listing;
   long long expected_lines = 0;
   for (int round = 0; round < 7; ++round) {

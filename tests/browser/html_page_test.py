@@ -115,7 +115,9 @@ def main():
         # As a phone shows it: 390 pixels wide.
         browser.call("Emulation.setDeviceMetricsOverride",
                      {"width": 390, "height": 700, "deviceScaleFactor": 1, "mobile": True})
-        while browser.evaluate("document.readyState") != "complete":
+        # The page target may still show about:blank before it navigates to the file.
+        while not browser.evaluate("location.protocol === 'file:'"
+                                   " && document.readyState === 'complete'"):
             time.sleep(0.1)
 
         shown = ("Array.from(document.querySelectorAll('#files tbody tr'))"
@@ -130,6 +132,12 @@ def main():
         check("the page is no wider than the phone",
               browser.evaluate("document.documentElement.scrollWidth <= window.innerWidth"),
               True)
+        check("the table needs no sideways scrolling on the phone",
+              browser.evaluate("(() => { const box = document.querySelector('.scroll');"
+                               " return box.scrollWidth <= box.clientWidth; })()"), True)
+        check("a description is as wide as the phone",
+              browser.evaluate("document.querySelector('#files td.x').getBoundingClientRect()"
+                               ".width > window.innerWidth * 0.8"), True)
 
         def type_into_filter(text, clear=False):
             browser.evaluate("document.getElementById('filter').focus()"
