@@ -37,7 +37,15 @@ const char* BuildEntryLine(std::string_view name, std::string_view size, std::st
   line.assign(name);
   if (!size.empty()) {
     const std::size_t end = Ekd::SizeEndColumn;
-    // At least one blank between name and size, or the two read back as one name.
+    // At least one blank between name and size, or the two read back as one name. A size
+    // with commas that does not fit is written without them: the same number, shorter.
+    std::string digits;
+    if (size.size() + name.size() >= end) {
+      for (char c : size) {
+        if (c != ',') digits += c;
+      }
+      size = digits;
+    }
     if (size.size() + name.size() >= end) return "size does not fit beside the name";
     line.resize(end - size.size(), ' ');
     line.append(size);

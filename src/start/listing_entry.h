@@ -19,9 +19,10 @@ std::string DateText(const Date& date);
 std::string SizeText(unsigned long long size);
 
 // Builds the EKD entry line of `name` (already checked) into `line`: the size (empty: none)
-// right-aligned to column 21, the date MM-DD-YY (empty: none) from column 24, the
-// description from column 34, trailing blanks removed. Returns null, or why the entry cannot
-// be built (a size that does not fit between the name and column 21).
+// right-aligned to column 21 (without its commas when only so a blank stays between name and
+// size), the date MM-DD-YY (empty: none) from column 24, the description from column 34,
+// trailing blanks removed. Returns null, or why the entry cannot be built (a size that does
+// not fit between the name and column 21 even without commas).
 const char* BuildEntryLine(std::string_view name, std::string_view size, std::string_view date,
                            std::string_view description, std::string& line);
 
