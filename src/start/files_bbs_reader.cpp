@@ -82,6 +82,11 @@ bool IsPlaceholder(std::string_view description) {
   return false;
 }
 
+// A long file name in quotes, as some listings write names with blanks.
+bool StartsWithQuotedName(std::string_view line) {
+  return line.size() > 2 && line[0] == '"' && line.find('"', 1) != std::string_view::npos;
+}
+
 void MakeComment(const std::string& line, StartItem& item) {
   item.Type = StartItem::Comment;
   if (KindOf(line) == LineKind::Comment) {
@@ -108,7 +113,8 @@ bool FilesBbsReader::Next(StartItem& item) {
   item.Reason.clear();
   item.LineNumber = file_->LinesRead();
   // A continuation that follows no entry (GatherContinuations takes all others) is a heading.
-  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) || HeadingStarts.Has(line_[0])) {
+  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) ||
+      (HeadingStarts.Has(line_[0]) && !StartsWithQuotedName(line_))) {
     MakeComment(line_, item);
     return true;
   }
@@ -119,7 +125,15 @@ bool FilesBbsReader::Next(StartItem& item) {
 
 void FilesBbsReader::ReadEntry(StartItem& item) {
   std::string_view rest = line_;
-  const std::string_view name = TakeWord(rest);
+  std::string_view name;
+  if (StartsWithQuotedName(rest)) {
+    const std::size_t quote = rest.find('"', 1);
+    name = rest.substr(1, quote - 1);
+    rest.remove_prefix(quote + 1);
+    while (!rest.empty() && IsIndent(rest[0])) rest.remove_prefix(1);
+  } else {
+    name = TakeWord(rest);
+  }
   if (const char* fault = ListedNameFault(name)) {
     item.Type = StartItem::Excluded;
     item.Line = line_;

@@ -18,7 +18,9 @@
 // - Everything else is a comment line kept where it stands, "*" put in front unless it begins
 //   with "*" or "\": a line that begins with a character no file name begins with ("-", "=",
 //   "[" ...), a blank-led heading that follows no entry, an empty or blank line.
-// Entries whose name cannot be an EKD name are handed back as Excluded with their reason.
+// A name in quotes ("long name.zip") is read as a name, so that a long name is reported, not
+// kept as a comment. Entries whose name cannot be an EKD name are handed back as Excluded with
+// their reason.
 class FilesBbsReader {
  public:
   FilesBbsReader(std::unique_ptr<LineReader> file, ListedFileLookup lookup);

@@ -94,6 +94,12 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
         "TOOLONGBASE.Z desc",
         "5 X dot after position 9 in name: ABCDEFGHI.ZI x", "6 X bad character in name: A|B.ZIP x",
         "7 E OK.ZIP                           x"}},
+      {"quoted names: read as names, an unclosed quote is a comment",
+       "\"FOUND.ZIP\" Quoted\n\"GONE.ZIP\"stuck\n\"long name.zip\" 1,024 Long\n\"a b\"c x\n\"open "
+       "quote\n",
+       {"1 E FOUND.ZIP      123456  03-04-95  Quoted", "2 E GONE.ZIP                         stuck",
+        "3 X name longer than 12 characters: \"long name.zip\" 1,024 Long",
+        "4 X blank in name: \"a b\"c x", "5 C *\"open quote"}},
       {"a size that reaches the name: without commas, or left out; a long one beside a short name",
        "BIG.ISO Disc image\nLONGNAM.ZIP 123,456,789 x\nLONGNAM.ZIP 1,234,567 x\n"
        "LONGNAME.ZIP 1,234,567 x\nLONGNAME.ZIP 123,456,789 x\n",
