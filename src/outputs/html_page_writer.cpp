@@ -40,6 +40,7 @@ constexpr std::string_view PageHead =
     "border-bottom:1px solid #ccc;padding:0.3em 0}\n"
     "td{border:none;padding:0}\n"
     "td.x{grid-row:2;grid-column:1/-1;min-width:0}\n"
+    "td.a{grid-row:3;grid-column:1/-1;font-size:0.85em;color:#555}\n"
     "}\n"
     "</style>\n"
     "</head>\n"
@@ -52,7 +53,11 @@ constexpr std::string_view TableStart =
     "autocomplete=\"off\"> <span id=\"count\"></span></p>\n"
     "<div class=\"scroll\">\n"
     "<table id=\"files\">\n"
-    "<thead><tr><th>Name</th><th>Size</th><th>Date</th><th>Description</th><th>Category</th>"
+    "<thead><tr><th>Name</th><th>Size</th><th>Date</th><th>Description</th><th>Category</th>";
+
+constexpr std::string_view AreaHeading = "<th>Area</th>";
+
+constexpr std::string_view TableHeadEnd =
     "</tr></thead>\n"
     "<tbody>";
 
@@ -109,13 +114,16 @@ void WriteText(LineWriter& out, std::string_view text) {
 
 }  // namespace
 
-HtmlPageWriter::HtmlPageWriter(LineWriter& out, std::string_view title, int century_pivot)
-    : out_(out), century_pivot_(century_pivot) {
+HtmlPageWriter::HtmlPageWriter(LineWriter& out, std::string_view title, Areas areas,
+                               int century_pivot)
+    : out_(out), areas_(areas), century_pivot_(century_pivot) {
   std::string head(PageStart);
   AppendHtmlText(head, title);
   head.append(PageHead);
   AppendHtmlText(head, title);
   head.append(TableStart);
+  if (areas_ == Areas::All) head.append(AreaHeading);
+  head.append(TableHeadEnd);
   WriteText(out_, head);
 }
 
@@ -141,8 +149,22 @@ void HtmlPageWriter::Entry(const WrittenEntry& entry) {
   }
   row_.append("</td><td>");
   AppendHtmlText(row_, fields_.Category);
+  if (areas_ == Areas::All) {
+    row_.append("</td><td class=\"a\">");
+    AppendHtmlText(row_, area_);
+  }
   row_.append("</td></tr>");
   out_.WriteLine(row_, {});
 }
 
-void HtmlPageWriter::Finish() { WriteText(out_, PageEnd); }
+void HtmlPageWriter::BeginArea(std::string_view title) { area_.assign(title); }
+
+void HtmlPageWriter::Finish() {
+  if (areas_ == Areas::One) Close();
+}
+
+void HtmlPageWriter::Close() {
+  if (closed_) return;
+  closed_ = true;
+  WriteText(out_, PageEnd);
+}

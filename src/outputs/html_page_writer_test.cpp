@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "outputs/output_fixture.h"
 
 namespace {
@@ -53,6 +55,39 @@ TEST(HtmlPageWriterTest, WritesTheFixture) {
     ASSERT_EQ(page[at - 1], '\r') << "at byte " << at;
   }
   EXPECT_EQ(page.find("<b>"), std::string::npos);
+}
+
+// A page of all areas: an area column, each row with its area, the page ended once by Close.
+TEST(HtmlPageWriterTest, WritesAPageOfAllAreas) {
+  using output_fixture::Record;
+  WrittenFile file;
+  HtmlPageWriter writer(file.Out(), "All areas", HtmlPageWriter::Areas::All);
+  //                                         1        10        20        30
+  //                                         1234567890123456789012345678901234
+  const std::vector<output_fixture::FixtureEntry> first = {
+      {Record("ONE.ZIP             1  01-02-93  One", "UNC"), {}, 2}};
+  const std::vector<output_fixture::FixtureEntry> second = {
+      {Record("TWO.ZIP             2  01-02-93  Two", "GAM"), {}, 2}};
+  writer.BeginArea("Games & <fun>");
+  Feed(writer, first);
+  writer.BeginArea("Utilities");
+  Feed(writer, second);
+  writer.Close();
+  const std::string page = file.Bytes();
+  EXPECT_NE(page.find("<th>Category</th><th>Area</th></tr></thead>"), std::string::npos);
+  const std::size_t rows = page.find("<tbody>\r\n");
+  const std::size_t rows_end = page.find("</tbody>\r\n");
+  ASSERT_NE(rows, std::string::npos);
+  ASSERT_NE(rows_end, std::string::npos);
+  EXPECT_EQ(page.substr(rows, rows_end - rows),
+            "<tbody>\r\n"
+            "<tr><td>ONE.ZIP</td><td class=\"n\" data-v=\"1\">1</td><td class=\"d\" "
+            "data-v=\"1993-01-02\">01-02-93</td><td class=\"x\">One</td><td>UNC</td>"
+            "<td class=\"a\">Games &amp; &lt;fun&gt;</td></tr>\r\n"
+            "<tr><td>TWO.ZIP</td><td class=\"n\" data-v=\"2\">2</td><td class=\"d\" "
+            "data-v=\"1993-01-02\">01-02-93</td><td class=\"x\">Two</td><td>GAM</td>"
+            "<td class=\"a\">Utilities</td></tr>\r\n");
+  EXPECT_EQ(page.find("</html>"), page.size() - 9);
 }
 
 }  // namespace
