@@ -5,8 +5,7 @@
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
-const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
-                                                         const RunLayout& layout) {
+const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const RunLayout& layout) {
   const RunSettings& s = settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
@@ -19,18 +18,18 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   ExtLines& ext = item.Ext;
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
 
-  entry.Fault = NameFieldFault(FieldAt(line, s.StartNameAt, Ekd::NameLength));
+  entry.Fault = NameFieldFault(FieldAt(line, layout.StartNameAt, Ekd::NameLength));
   if (entry.Fault != EntryFault::None) return entry;
 
   // A start line may carry its extended lines folded behind it.
-  UnfoldExtLines(line, ext, s.ExtendedBeforeName);
+  UnfoldExtLines(line, ext, layout.ExtendedBeforeName);
 
   bool valid = true;
   bool desc_from_diz = false;
   if (s.StartUseDiz) {
     std::string record(line_len, ' ');
-    ConvertOrCopy(line, s.ConvertFields, s, record, valid);
-    DizResult diz = diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+    ConvertOrCopy(line, layout.ConvertStart, s, record, valid);
+    DizResult diz = diz_.ImportDiz(FieldAt(line, layout.StartNameAt, Ekd::NameLength), item.SubDir,
                                    std::move(record), layout.LineLen);
     entry.Diz = diz.Outcome;
     if (diz.Outcome == DizOutcome::Taken) {
@@ -44,16 +43,16 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
         for (int k = 0; k < count; ++k) {
           // With extended lines before the name the list holds the farthest text first.
           ext.Append(diz.Lines.Further[static_cast<std::size_t>(
-              s.ExtendedBeforeName ? count - 1 - k : k)]);
+              layout.ExtendedBeforeName ? count - 1 - k : k)]);
         }
       }
     }
   }
   if (!ext.Empty() && s.CombineExtended) {
-    FoldExtLines(ext, entry.Folded, s.ExtendedBeforeName);
+    FoldExtLines(ext, entry.Folded, layout.ExtendedBeforeName);
   }
 
-  if (s.StartIsEkd) {
+  if (layout.StartIsEkd) {
     category_.TakeFrom(line);
   } else {
     category_.Set(UnclassifiedCode);
@@ -64,7 +63,7 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (desc_from_diz) {
     ConvertOrCopy(line, false, s, entry.Line, valid);
   } else {
-    ConvertOrCopy(line, s.ConvertFields, s, entry.Line, valid);
+    ConvertOrCopy(line, layout.ConvertStart, s, entry.Line, valid);
   }
   if (!valid) {
     entry.Fault = EntryFault::Invalid;
@@ -74,8 +73,7 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (!ext.Empty()) AddExtRecords(ext, layout);
   WriteField(entry.Line, layout.CatPos, category_.Text());
   if (layout.AddDateOn) {
-    WriteField(entry.Line, Ekd::DateColumn,
-               std::string_view(s.AddDate).substr(0, Ekd::DateLength));
+    WriteField(entry.Line, Ekd::DateColumn, std::string_view(s.AddDate).substr(0, Ekd::DateLength));
   }
   if (layout.AddDescOn && !desc_from_diz) {
     // The added description replaces the earlier one rather than leaving its tail behind.
@@ -107,10 +105,10 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
 void EntryAssembler::AddExtRecords(ExtLines& ext, const RunLayout& layout) {
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
   const ExtWriteOrder order =
-      MakeExtWriteOrder(layout.ByDate, settings_.ExtendedBeforeName, ext.Count());
+      MakeExtWriteOrder(layout.ByDate, layout.ExtendedBeforeName, ext.Count());
   for (int k = order.First;; k += order.Step) {
     std::string& text = ext[k];
-    if (settings_.StartIsEkd) {
+    if (layout.StartIsEkd) {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }

@@ -10,7 +10,7 @@
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/command_line.h"
-#include "start/start_reader.h"
+#include "run/start_source_choice.h"
 
 namespace {
 
@@ -66,6 +66,7 @@ int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status)
 void RunDriver::AbandonRun() {
   CloseRunFiles();
   new_dir_.Discard();
+  exports_.Discard();
   folder_lock_.reset();
 }
 
@@ -91,6 +92,7 @@ int RunDriver::Main(const std::string& command_line) {
     do {
       if (int status = PerformRun()) return status;
     } while (config_.HasRunLeft());
+    exports_.CommitAll();
   } catch (const FileFailure& failure) {
     console_.ClearBottom();
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
@@ -161,8 +163,8 @@ int RunDriver::PrepareRun() {
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
   }
-  start_file_ = std::make_unique<LineReader>(std::move(start_file),
-                                             "Unable to read StartDir file ", s.StartDir);
+  start_file_ = std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
+                                             s.StartDir);
   head_ = target_.OpenTarget(platform_.files, s.MergeTo);
   // A target decides the order: its header line asks for name order, or it is in date order.
   if (head_.Opened) s.TargetSortedByDate = head_.ByDate;
@@ -179,20 +181,21 @@ int RunDriver::PrepareRun() {
   }
   new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
                                               "Unable to write to NewDir file ", s.NewDir));
+  exports_.Begin(s, platform_.files, platform_.clock);
+  lines_written_ = 0;
 
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
   switch (length.Problem) {
     case LineLenProblem::FirstLineTooLong:
+      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                          "First line must be at most 32767 chars long, not" +
+                              SignedForm(static_cast<long long>(head_.FirstLine.size()))},
+                         ExitStatus::RecordLength);
+    case LineLenProblem::FirstLineTooShort:
       return AbortReport(
           {"Target file " + s.MergeTo + " NOT an EKD file",
-           "First line must be at most 32767 chars long, not" +
-               SignedForm(static_cast<long long>(head_.FirstLine.size()))},
+           "First line must be at least 76 chars long, not" + SignedForm(length.LineLen)},
           ExitStatus::RecordLength);
-    case LineLenProblem::FirstLineTooShort:
-      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
-                          "First line must be at least 76 chars long, not" +
-                              SignedForm(length.LineLen)},
-                         ExitStatus::RecordLength);
     case LineLenProblem::Unknown:
       if (!s.MergeTo.empty()) {
         return AbortReport(
@@ -205,13 +208,10 @@ int RunDriver::PrepareRun() {
     case LineLenProblem::None:
       break;
   }
-  layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   ConvertWhenColumnsMoved(s);
+  layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   target_.Begin(layout_.ByDate, layout_.KeyLen);
-  start_ = std::make_unique<StartReader>(
-      std::move(start_file_), s.NoExtended, s.ExtendedBeforeName,
-      StartKeyRule{layout_.ByDate, layout_.KeyLen, s.StartNameAt, s.StartDateAt, s.ConvertFields,
-                   s.AddDate});
+  start_ = ChooseStartSource(s, layout_, std::move(start_file_), platform_.files);
   return ExitStatus::Normal;
 }
 
@@ -277,8 +277,7 @@ void RunDriver::FixScreenPositions() {
 }
 
 void RunDriver::MergeAndWrite() {
-  Merge merge(*start_, head_.Opened ? &target_ : nullptr,
-              layout_.ByDate ? settings_.Century : -1);
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr, layout_.ByDate ? settings_.Century : -1);
   for (;;) {
     switch (merge.Next()) {
       case Merge::Step::StartComment:
@@ -288,6 +287,14 @@ void RunDriver::MergeAndWrite() {
         }
         AssignFitted(fitted_, merge.Start().Line, static_cast<std::size_t>(layout_.LineLen));
         WriteLine(fitted_);
+        if (exports_.Active()) exports_.Comment(fitted_);
+        break;
+      case Merge::Step::StartExcluded:
+        ++bad_name_count_;
+        if (watcher_) {
+          const StartItem& item = merge.Start();
+          watcher_->StartExcluded(item.LineNumber, item.Line, item.Reason);
+        }
         break;
       case Merge::Step::StartRead:
         console_.Show(start_key_pos_, merge.Start().Key.View());
@@ -314,6 +321,7 @@ void RunDriver::MergeAndWrite() {
 
 void RunDriver::WriteLine(std::string_view record, std::string_view folded) {
   new_dir_.WriteDirLine(record, folded);
+  ++lines_written_;
   if (watcher_) watcher_->LineWritten(record);
   console_.Show(written_name_pos_, record.substr(0, Ekd::NameLength));
 }
@@ -323,6 +331,7 @@ void RunDriver::WriteHeaderLine() {
   AssignFitted(fitted_, settings_.Header, static_cast<std::size_t>(layout_.LineLen));
   WriteField(fitted_, layout_.CatPos, NonEntryMark);
   WriteLine(fitted_);
+  if (exports_.Active()) exports_.Comment(fitted_);
 }
 
 void RunDriver::WriteStartEntry(StartItem& item) {
@@ -342,10 +351,12 @@ void RunDriver::WriteStartEntry(StartItem& item) {
     console_.Show(replace_count_pos_, SignedText(cat_replace_count_).View());
   }
   WriteLine(entry.Line, entry.Folded);
+  const long long line_number = lines_written_;
   if (watcher_) watcher_->StartWritten(entry.Line);
   if (!entry.ExtBefore) {
     for (const std::string& record : entry.Ext) WriteLine(record);
   }
+  if (exports_.Active()) exports_.StartEntry(entry, line_number);
 }
 
 void RunDriver::WriteTargetItem(const TargetItem& item) {
@@ -362,7 +373,14 @@ void RunDriver::WriteTargetItem(const TargetItem& item) {
   if (item.kind != TargetItem::Kind::Trailing) {
     WriteLine(FitToRecord(item.Line, layout_.LineLen, fitted_));
   }
+  const long long line_number = lines_written_;
   if (!layout_.ByDate) write_ext();
+  if (!exports_.Active()) return;
+  if (item.kind == TargetItem::Kind::Entry) {
+    exports_.TargetEntry(item, layout_.LineLen, layout_.ByDate, line_number);
+  } else if (item.kind == TargetItem::Kind::Comment) {
+    exports_.Comment(FitToRecord(item.Line, layout_.LineLen, fitted_));
+  }
 }
 
 int RunDriver::EndRun() {
@@ -389,6 +407,7 @@ int RunDriver::EndRun() {
   }
   CloseRunFiles();
   new_dir_.Commit();
+  exports_.Commit();
   folder_lock_.reset();
   return ExitStatus::Normal;
 }

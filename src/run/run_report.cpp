@@ -134,7 +134,8 @@ std::string RunReport::BlockText(const std::string& ending) const {
     line("target " + target_name_ + ": " + Number(target_copied_) + " entries copied");
   }
   line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
-  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen) : "record length unknown");
+  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen)
+                            : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
        Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines" +
        (settings_->DropComments
@@ -223,6 +224,15 @@ void RunReport::StartLeftOut(EntryFault fault) {
     left_out_.push_back("left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
                         QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) +
                         " " + FaultText(fault));
+  }
+}
+
+void RunReport::StartExcluded(long long line_number, std::string_view line,
+                              std::string_view reason) {
+  ++start_left_out_;
+  if (static_cast<int>(left_out_.size()) < ListedLimit) {
+    left_out_.push_back("left out " + start_name_ + ":" + Number(line_number) + " " +
+                        QuotedField(line) + " " + std::string(reason));
   }
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/merge_key.h"
-#include "core/run_settings.h"
 #include "core/run_layout.h"
+#include "core/run_settings.h"
 #include "core/run_watcher.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -48,6 +48,8 @@ class RunReport : public RunWatcher {
 
   void StartEntry(long long line_number, std::string_view line, const MergeKey& key) override;
   void StartLeftOut(EntryFault fault) override;
+  void StartExcluded(long long line_number, std::string_view line,
+                     std::string_view reason) override;
   void StartWritten(std::string_view record) override;
   void DizImported(DizOutcome outcome) override;
   void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) override;

@@ -1,0 +1,153 @@
+#include "outputs/run_exports.h"
+
+#include <algorithm>
+
+#include "core/text_fields.h"
+#include "outputs/descript_ion_writer.h"
+#include "outputs/files_bbs_writer.h"
+#include "outputs/json_lines_writer.h"
+#include "outputs/new_directory.h"
+#include "outputs/new_files_writer.h"
+#include "platform/file_failure.h"
+
+std::unique_ptr<LineWriter> RunExports::Create(FileSystem& files, const std::string& name) {
+  std::unique_ptr<WritableFile> file;
+  if (int error = files.CreateReplacing(name, &file)) {
+    throw FileFailure{error, "Unable to create export file ", name};
+  }
+  return std::make_unique<LineWriter>(std::move(file), "Unable to write to export file ", name);
+}
+
+std::string AreaTitle(const RunSettings& settings) {
+  // The titles so far, each followed by a carriage return.
+  std::string_view titles(settings.Title);
+  if (!titles.empty() && titles.back() == '\r') titles.remove_suffix(1);
+  std::string title(titles.substr(titles.rfind('\r') + 1));
+  TrimBlanks(title);
+  return title.empty() ? settings.NewDir : title;
+}
+
+void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
+  const std::string area = AreaTitle(s);
+  outputs_.clear();
+  run_files_.clear();
+  const int pivot = s.Century >= 0 ? s.Century : DefaultCenturyPivot;
+  auto own = [&](const std::string& name) -> OwnFile& {
+    OwnFile& own_file = run_files_.emplace_back();
+    own_file.File = Create(files, name);
+    return own_file;
+  };
+  auto all = [&](const std::string& name, bool page) -> AllAreas& {
+    auto [at, created] = all_areas_.try_emplace(name);
+    AllAreas& areas = at->second;
+    if (created) {
+      areas.File = Create(files, name);
+      if (page) {
+        areas.Page = std::make_unique<HtmlPageWriter>(*areas.File, "All files",
+                                                      HtmlPageWriter::Areas::All, pivot);
+      } else {
+        areas.List = std::make_unique<AllFilesWriter>(*areas.File);
+      }
+    }
+    if (areas.Page) {
+      areas.Page->BeginArea(area);
+      outputs_.push_back(areas.Page.get());
+    } else if (areas.List) {
+      areas.List->BeginArea(area);
+      outputs_.push_back(areas.List.get());
+    }
+    return areas;
+  };
+
+  for (const ExportSetting& spec : s.Exports) {
+    using Format = ExportSetting::Format;
+    if (spec.Kind == Format::Html && !s.AllFiles.empty()) {
+      all(spec.Name, true);
+      continue;
+    }
+    OwnFile& out = own(spec.Name);
+    switch (spec.Kind) {
+      case Format::FilesBbs:
+        out.Writer = std::make_unique<FilesBbsWriter>(*out.File);
+        break;
+      case Format::Description:
+        out.Writer = std::make_unique<DescriptIonWriter>(*out.File);
+        break;
+      case Format::Json:
+        out.Writer = std::make_unique<JsonLinesWriter>(*out.File, pivot);
+        break;
+      case Format::Html:
+        out.Writer =
+            std::make_unique<HtmlPageWriter>(*out.File, area, HtmlPageWriter::Areas::One, pivot);
+        break;
+    }
+  }
+  if (!s.NewFiles.empty()) {
+    OwnFile& out = own(s.NewFiles);
+    out.Writer = std::make_unique<NewFilesWriter>(*out.File, clock.Today(), s.NewDays, pivot);
+  }
+  for (OwnFile& out : run_files_) outputs_.push_back(out.Writer.get());
+  if (!s.AllFiles.empty()) all(s.AllFiles, false);
+}
+
+void RunExports::Comment(std::string_view line) {
+  // The blanks that fill the record are no part of the comment.
+  const std::size_t end = line.find_last_not_of(' ');
+  line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  for (RunOutput* output : outputs_) output->Comment(line);
+}
+
+void RunExports::Feed() {
+  for (RunOutput* output : outputs_) output->Entry(written_);
+}
+
+void RunExports::StartEntry(const AssembledEntry& entry, long long line_number) {
+  line_.assign(entry.Line).append(entry.Folded);
+  written_.Line = line_;
+  written_.Ext.assign(entry.Ext.begin(), entry.Ext.end());
+  // Written above the entry line the nearest text comes last; the outputs take the texts in
+  // the order the description reads, the nearest first.
+  if (entry.ExtBefore) std::reverse(written_.Ext.begin(), written_.Ext.end());
+  written_.LineNumber = line_number;
+  Feed();
+}
+
+void RunExports::TargetEntry(const TargetItem& item, int LineLen, bool ext_before,
+                             long long line_number) {
+  written_.Line = FitToRecord(item.Line, LineLen, line_);
+  ext_.resize(static_cast<std::size_t>(item.Ext.Count()));
+  written_.Ext.clear();
+  for (int k = 1; k <= item.Ext.Count(); ++k) {
+    std::string& fitted = ext_[static_cast<std::size_t>(k - 1)];
+    std::string_view record = FitToRecord(item.Ext[k], LineLen, fitted);
+    if (record.data() != fitted.data()) fitted.assign(record);
+    written_.Ext.push_back(fitted);
+  }
+  if (ext_before) std::reverse(written_.Ext.begin(), written_.Ext.end());
+  written_.LineNumber = line_number;
+  Feed();
+}
+
+void RunExports::Commit() {
+  for (RunOutput* output : outputs_) output->Finish();
+  for (OwnFile& out : run_files_) out.File->Commit();
+  run_files_.clear();
+  outputs_.clear();
+}
+
+void RunExports::CommitAll() {
+  for (auto& [name, areas] : all_areas_) {
+    if (areas.List) areas.List->Close();
+    if (areas.Page) areas.Page->Close();
+    areas.File->Commit();
+  }
+  all_areas_.clear();
+}
+
+void RunExports::Discard() {
+  outputs_.clear();
+  for (OwnFile& out : run_files_) out.File->Discard();
+  run_files_.clear();
+  for (auto& [name, areas] : all_areas_) areas.File->Discard();
+  all_areas_.clear();
+}
