@@ -18,17 +18,25 @@ std::unique_ptr<LineWriter> RunExports::Create(FileSystem& files, const std::str
   return std::make_unique<LineWriter>(std::move(file), "Unable to write to export file ", name);
 }
 
-std::string AreaTitle(const RunSettings& settings) {
-  // The titles so far, each followed by a carriage return.
-  std::string_view titles(settings.Title);
+std::string AreaTitle(std::string_view titles, const std::string& NewDir) {
   if (!titles.empty() && titles.back() == '\r') titles.remove_suffix(1);
   std::string title(titles.substr(titles.rfind('\r') + 1));
   TrimBlanks(title);
-  return title.empty() ? settings.NewDir : title;
+  return title.empty() ? NewDir : title;
+}
+
+void ForgetOwnExports(RunSettings& s) {
+  const bool pages_of_all_areas = !s.AllFiles.empty();
+  std::erase_if(s.Exports, [pages_of_all_areas](const ExportSetting& spec) {
+    return !(pages_of_all_areas && spec.Kind == ExportSetting::Format::Html);
+  });
+  s.NewFiles.clear();
 }
 
 void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
-  const std::string area = AreaTitle(s);
+  const std::string area =
+      AreaTitle(std::string_view(s.Title).substr(std::min(titles_seen_, s.Title.size())), s.NewDir);
+  titles_seen_ = s.Title.size();
   outputs_.clear();
   run_files_.clear();
   const int pivot = s.Century >= 0 ? s.Century : DefaultCenturyPivot;

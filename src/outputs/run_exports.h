@@ -21,9 +21,15 @@
 // every area). Each file is written to a temporary file, as the new directory is: a run's own
 // files are put in place when the run ends normally (Commit), the all-files list and pages of all
 // areas only after the last run (CommitAll); an abort throws every one away (Discard).
-// The title of a run's area in the lists of all areas and on its page: its last "/TITLE=" text,
-// else the name of its new directory.
-std::string AreaTitle(const RunSettings& settings);
+// The title of a run's area in the lists of all areas and on its page: the last of the
+// "/TITLE=" texts its own options added (`titles`, each followed by a carriage return), else
+// the name of its new directory.
+std::string AreaTitle(std::string_view titles, const std::string& NewDir);
+
+// Exports and the new-files list belong to the run whose options name them: each would
+// otherwise be written again by every later run, with that run's area in place of its own.
+// What holds every area (the all-files list, with it the HTML pages) stays for the next run.
+void ForgetOwnExports(RunSettings& settings);
 
 class RunExports {
  public:
@@ -57,6 +63,7 @@ class RunExports {
   std::unique_ptr<LineWriter> Create(FileSystem& files, const std::string& name);
   void Feed();
 
+  std::size_t titles_seen_ = 0;  // of RunSettings::Title, which holds every run's titles
   std::vector<OwnFile> run_files_;
   std::map<std::string, AllAreas> all_areas_;  // by file name
   std::vector<RunOutput*> outputs_;            // what this run feeds

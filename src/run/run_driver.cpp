@@ -182,6 +182,7 @@ int RunDriver::PrepareRun() {
   new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
                                               "Unable to write to NewDir file ", s.NewDir));
   exports_.Begin(s, platform_.files, platform_.clock);
+  ForgetOwnExports(s);
   lines_written_ = 0;
 
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
