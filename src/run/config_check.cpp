@@ -219,9 +219,12 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
             "/STARTUSEDIZ without GETDIZ.BAT in the current folder: no description is "
             "taken from the archives");
   }
-  if (s.ConvertFields) CheckColumns(here);
+  // The columns and the sample concern a fixed-column start directory; the readers of the other
+  // listing formats find their fields by shape.
+  const bool fixed_columns = s.StartFormat == StartListing::Fixed;
+  if (s.ConvertFields && fixed_columns) CheckColumns(here);
 
-  const long long comments = SampleStart(here);
+  const long long comments = fixed_columns ? SampleStart(here) : 0;
   if (comments > 0 && target_has_header_ && files_.Locate(s.NewDir) == files_.Locate(s.MergeTo)) {
     Finding(here, "start directory " + s.StartDir + " begins with " + Number(comments) +
                       " comment lines, written above the header line of " + s.MergeTo +
