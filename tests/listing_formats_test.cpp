@@ -139,4 +139,18 @@ TEST(ListingFormats, NewFilesListTakesTodayFromTheClock) {
                                       "2 files, 6 bytes"}));
 }
 
+// A page of one area: its title is the run's, its rows the new directory's entries.
+TEST(ListingFormats, HtmlExportIsAPageOfTheRunsArea) {
+  Rig rig;
+  rig.files.Files["T.CFG"] =
+      CrLf({"/NEWDIR=N.DIR /NEWLEN=76 /BATCH /EXPORT=HTML:Page.html", "/TITLE=Games & more"});
+  rig.files.Files["CDMASTER.DIR"] = CrLf({EkdLine("GAME.ZIP", "1", "12-29-93", "<b>Space</b>")});
+  ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
+  const std::string& page = rig.File("Page.html");
+  EXPECT_NE(page.find("<title>Games &amp; more</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("&lt;b&gt;Space&lt;/b&gt;"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<b>Space"), std::string::npos);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+}
+
 }  // namespace
