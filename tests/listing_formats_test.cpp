@@ -139,6 +139,44 @@ TEST(ListingFormats, NewFilesListTakesTodayFromTheClock) {
                                       "2 files, 6 bytes"}));
 }
 
+// A target's entries are exported with their extended lines in reading order, the nearest to
+// the entry line first: in date order they stand above it, in name order below.
+TEST(ListingFormats, TargetEntriesAreExportedWithTheirExtendedLinesInReadingOrder) {
+  auto record = [](std::string text, const std::string& code) {
+    text.resize(73, ' ');
+    return text + code;
+  };
+  const std::string entry = record(EkdLine("OLD.ZIP", "5", "01-01-93", "Old"), "GAM");
+  const std::string nearest = record("  nearest", "  .");
+  const std::string farthest = record("  farthest", "  .");
+  struct Case {
+    const char* name;
+    std::vector<std::string> target;
+    const char* line;  // of the entry in the new directory
+  } cases[] = {
+      {"date order", {farthest, nearest, entry}, "\"line\":3}"},
+      {"name order", {record("\\EKD NOSORT", "  ."), entry, nearest, farthest}, "\"line\":2}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.files.Files["T.CFG"] =
+        CrLf({"/MERGETO=M.DIR /NEWDIR=N.DIR /BATCH /EXPORT=FILESBBS:F.BBS /EXPORT=JSON:F.JSON"});
+    rig.files.Files["CDMASTER.DIR"] = "";
+    std::string target;
+    for (const std::string& line : c.target) target += line + "\r\n";
+    rig.files.Files["M.DIR"] = target;
+    ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
+    EXPECT_EQ(rig.File("N.DIR"), target);
+    EXPECT_EQ(SplitLines(rig.File("F.BBS"), "\r\n"),
+              (std::vector<std::string>{"OLD.ZIP      Old", "             | nearest",
+                                        "             | farthest"}));
+    const std::string& json = rig.File("F.JSON");
+    EXPECT_NE(json.find("\"description\":\"Old\\nnearest\\nfarthest\""), std::string::npos) << json;
+    EXPECT_NE(json.find(c.line), std::string::npos) << json;
+  }
+}
+
 // A page of one area: its title is the run's, its rows the new directory's entries.
 TEST(ListingFormats, HtmlExportIsAPageOfTheRunsArea) {
   Rig rig;

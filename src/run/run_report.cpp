@@ -222,7 +222,7 @@ void RunReport::StartLeftOut(EntryFault fault) {
   if (fault == EntryFault::Invalid) fault = ConversionFault(entry_line_, *settings_);
   if (static_cast<int>(left_out_.size()) < ListedLimit) {
     left_out_.push_back("left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
-                        QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) +
+                        QuotedField(FieldAt(entry_line_, layout_->StartNameAt, Ekd::NameLength)) +
                         " " + FaultText(fault));
   }
 }
@@ -276,7 +276,7 @@ void RunReport::DizImported(DizOutcome outcome) {
 
 std::string RunReport::DizEntryText(const char* what) const {
   return start_name_ + ":" + Number(entry_line_number_) + " " +
-         QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) + ": " + what;
+         QuotedField(FieldAt(entry_line_, layout_->StartNameAt, Ekd::NameLength)) + ": " + what;
 }
 
 void RunReport::TargetEntry(long long line_number, std::string_view line, const MergeKey& key) {
