@@ -5,7 +5,8 @@
 #include "start/entry_fault.h"
 #include "start/field_conversion.h"
 
-const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const RunLayout& layout) {
+const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
+                                                         const RunLayout& layout) {
   const RunSettings& s = settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
@@ -73,7 +74,8 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item, const 
   if (!ext.Empty()) AddExtRecords(ext, layout);
   WriteField(entry.Line, layout.CatPos, category_.Text());
   if (layout.AddDateOn) {
-    WriteField(entry.Line, Ekd::DateColumn, std::string_view(s.AddDate).substr(0, Ekd::DateLength));
+    WriteField(entry.Line, Ekd::DateColumn,
+               std::string_view(s.AddDate).substr(0, Ekd::DateLength));
   }
   if (layout.AddDescOn && !desc_from_diz) {
     // The added description replaces the earlier one rather than leaving its tail behind.

@@ -163,8 +163,8 @@ int RunDriver::PrepareRun() {
   if (int error = platform_.files.OpenForReading(s.StartDir, &start_file)) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
   }
-  start_file_ = std::make_unique<LineReader>(std::move(start_file), "Unable to read StartDir file ",
-                                             s.StartDir);
+  start_file_ = std::make_unique<LineReader>(std::move(start_file),
+                                             "Unable to read StartDir file ", s.StartDir);
   head_ = target_.OpenTarget(platform_.files, s.MergeTo);
   // A target decides the order: its header line asks for name order, or it is in date order.
   if (head_.Opened) s.TargetSortedByDate = head_.ByDate;
@@ -188,15 +188,16 @@ int RunDriver::PrepareRun() {
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
   switch (length.Problem) {
     case LineLenProblem::FirstLineTooLong:
-      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
-                          "First line must be at most 32767 chars long, not" +
-                              SignedForm(static_cast<long long>(head_.FirstLine.size()))},
-                         ExitStatus::RecordLength);
-    case LineLenProblem::FirstLineTooShort:
       return AbortReport(
           {"Target file " + s.MergeTo + " NOT an EKD file",
-           "First line must be at least 76 chars long, not" + SignedForm(length.LineLen)},
+           "First line must be at most 32767 chars long, not" +
+               SignedForm(static_cast<long long>(head_.FirstLine.size()))},
           ExitStatus::RecordLength);
+    case LineLenProblem::FirstLineTooShort:
+      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                          "First line must be at least 76 chars long, not" +
+                              SignedForm(length.LineLen)},
+                         ExitStatus::RecordLength);
     case LineLenProblem::Unknown:
       if (!s.MergeTo.empty()) {
         return AbortReport(
@@ -278,7 +279,8 @@ void RunDriver::FixScreenPositions() {
 }
 
 void RunDriver::MergeAndWrite() {
-  Merge merge(*start_, head_.Opened ? &target_ : nullptr, layout_.ByDate ? settings_.Century : -1);
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr,
+              layout_.ByDate ? settings_.Century : -1);
   for (;;) {
     switch (merge.Next()) {
       case Merge::Step::StartComment:

@@ -134,8 +134,7 @@ std::string RunReport::BlockText(const std::string& ending) const {
     line("target " + target_name_ + ": " + Number(target_copied_) + " entries copied");
   }
   line(std::string("order ") + (settings_->TargetSortedByDate ? "date" : "name"));
-  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen)
-                            : "record length unknown");
+  line(layout_->LineLen > 0 ? "record length " + Number(layout_->LineLen) : "record length unknown");
   line("new " + new_name_ + ": " + Number(lines_written_) + " lines written, " +
        Number(extended_lines_) + " extended lines, " + Number(comment_lines_) + " comment lines" +
        (settings_->DropComments
