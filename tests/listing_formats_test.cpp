@@ -124,6 +124,41 @@ TEST(ListingFormats, ExportsArePutInPlaceOnlyByRunsThatEndNormally) {
   }
 }
 
+// An export that would replace the new directory, the target, the report or another file of
+// the run is refused before anything is written; one that replaces the start listing is not.
+TEST(ListingFormats, ExportsThatWouldReplaceAnotherFileOfTheRunAreRefused) {
+  struct Case {
+    const char* options;
+    int status;
+    const char* message;  // on standard error
+  } cases[] = {
+      {"/EXPORT=JSON:N.DIR", 1, "Export file is the NewDir file: N.DIR"},
+      {"/EXPORT=FILESBBS:M.DIR", 1, "Export file is the MergeTo file: M.DIR"},
+      {"/REPORT=R.TXT /NEWFILES=R.TXT", 1, "Export file is the Report file: R.TXT"},
+      {"/NEWFILES=A.TXT /ALLFILES=A.TXT", 1, "Export file named twice: A.TXT"},
+      {"/EXPORT=FILESBBS:S.DIR", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Rig rig;
+    rig.files.Files["T.CFG"] =
+        CrLf({"/STARTDIR=S.DIR /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH", c.options});
+    const std::string master = CrLf({std::string(73, ' ') + "  ."});
+    const std::string start = CrLf({EkdLine("ONE.ZIP", "1", "12-29-93", "One")});
+    rig.files.Files["S.DIR"] = start;
+    rig.files.Files["M.DIR"] = master;
+    rig.files.Files["N.DIR"] = "earlier\r\n";
+    EXPECT_EQ(rig.Run("T.CFG"), c.status) << rig.err;
+    EXPECT_NE(rig.err.find(c.message), std::string::npos) << rig.err;
+    if (c.status != 0) {
+      EXPECT_EQ(rig.File("N.DIR"), "earlier\r\n");
+      EXPECT_EQ(rig.File("M.DIR"), master);
+    } else {
+      EXPECT_EQ(rig.File("S.DIR"), "ONE.ZIP      One\r\n");
+    }
+  }
+}
+
 // The new-files list takes today from the clock (12-29-1993 in the rig) and /NEWDAYS=.
 TEST(ListingFormats, NewFilesListTakesTodayFromTheClock) {
   Rig rig;

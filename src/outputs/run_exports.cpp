@@ -8,6 +8,7 @@
 #include "outputs/json_lines_writer.h"
 #include "outputs/new_directory.h"
 #include "outputs/new_files_writer.h"
+#include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 
 std::unique_ptr<LineWriter> RunExports::Create(FileSystem& files, const std::string& name) {
@@ -33,7 +34,47 @@ void ForgetOwnExports(RunSettings& s) {
   s.NewFiles.clear();
 }
 
+namespace {
+
+bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  return files.Locate(a) == files.Locate(b) || files.Stamp(a).SameFile(files.Stamp(b));
+}
+
+// Refuses an export that would replace the new directory, the target, the report or another
+// file the run writes, which would be lost under it. One that replaces the start listing is
+// allowed: its temporary file keeps the listing whole while the run reads it.
+void RefuseClashes(const RunSettings& s, FileSystem& files, const std::vector<std::string>& names) {
+  const std::pair<const char*, const std::string*> written[] = {
+      {"NewDir", &s.NewDir}, {"MergeTo", &s.MergeTo}, {"Report", &s.Report}};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (const auto& [kind, name] : written) {
+      if (!name->empty() && SameFile(files, names[i], *name)) {
+        throw FileFailure{FileError::PathFileAccess,
+                          std::string("Export file is the ") + kind + " file: ", names[i]};
+      }
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      if (SameFile(files, names[i], names[k])) {
+        throw FileFailure{FileError::PathFileAccess, "Export file named twice: ", names[i]};
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
+  std::vector<std::string> names;
+  for (const ExportSetting& spec : s.Exports) {
+    // A page of all areas is met again by every run that names it.
+    if (spec.Kind != ExportSetting::Format::Html || s.AllFiles.empty() ||
+        !all_areas_.contains(spec.Name)) {
+      names.push_back(spec.Name);
+    }
+  }
+  if (!s.NewFiles.empty()) names.push_back(s.NewFiles);
+  if (!s.AllFiles.empty() && !all_areas_.contains(s.AllFiles)) names.push_back(s.AllFiles);
+  RefuseClashes(s, files, names);
   const std::string area =
       AreaTitle(std::string_view(s.Title).substr(std::min(titles_seen_, s.Title.size())), s.NewDir);
   titles_seen_ = s.Title.size();
