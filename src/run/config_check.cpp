@@ -8,6 +8,7 @@
 #include "core/run_layout.h"
 #include "core/text_fields.h"
 #include "entry/diz_import.h"
+#include "outputs/run_exports.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
@@ -206,6 +207,15 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   if (int error = files_.CheckWritable(s.NewDir)) {
     Finding(here, "new directory " + s.NewDir + " cannot be created: error " + Number(error));
   }
+  std::vector<std::string> exports = {s.NewFiles, s.AllFiles};
+  for (const ExportSetting& spec : s.Exports) exports.push_back(spec.Name);
+  for (const std::string& name : exports) {
+    if (name.empty()) continue;
+    if (int error = files_.CheckWritable(name)) {
+      Finding(here, "export file " + name + " cannot be created: error " + Number(error));
+    }
+  }
+  ForgetOwnExports(s);
   for (const auto& [kind, name] :
        {std::pair<const char*, const std::string*>{"StartDir", &s.StartDir},
         {"MergeTo", &s.MergeTo},

@@ -294,6 +294,11 @@ TEST(ConfigCheckTest, AListingInAnotherFormatIsNotSampledByColumns) {
   EXPECT_EQ(checked.samples, std::vector<std::string>{});
   EXPECT_EQ(checked.findings, std::vector<std::string>{});
   EXPECT_EQ(checked.status, 0);
+
+  files.OpenErrors["A.JSON"] = 70;
+  EXPECT_EQ(
+      Check(files, "T.CFG").findings,
+      std::vector<std::string>{"T.CFG:4: run 1: export file A.JSON cannot be created: error 70"});
 }
 
 TEST(ConfigCheckTest, MissingConfigurationIsStatusFour) {
