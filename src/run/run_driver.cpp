@@ -233,6 +233,11 @@ void RunDriver::ShowSummary() {
   row("Date begins col ", SignedForm(s.StartDateAt));
   row("Desc begins col ", SignedForm(s.StartDescAt));
   row("Start dir format ", s.StartIsEkd ? "EKD" : "Non-EKD");
+  // Shown only for the other listing formats, as the built-in DIZ row.
+  if (s.StartFormat != StartListing::Fixed) {
+    row("Start listing... ",
+        s.StartFormat == StartListing::FilesBbs ? "FILES.BBS" : "DESCRIPT.ION");
+  }
   row("Extended descriptions in start ",
       s.NoExtended ? "<none>" : (s.ExtendedBeforeName ? "Before name" : "After name"));
   row("Use DIZ for desc ", YesNo(s.StartUseDiz));

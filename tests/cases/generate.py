@@ -100,7 +100,8 @@ def yes(flag):
 def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_ekd=False,
             ext="After name", diz=False, addcat="", adddate="", adddesc="", subcat=False,
             by_date=True, combine=False, start="CDMASTER.DIR", merge="", new="MASTER.DIR",
-            linelen=76, header="", batch=True, reply="", century=None, drop=False):
+            linelen=76, header="", batch=True, reply="", century=None, drop=False,
+            listing=None):
     rows = [
         "Convert fields.. " + yes(convert),
         "Name begins col " + signed(name_at),
@@ -108,6 +109,7 @@ def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_
         "Date begins col " + signed(date_at),
         "Desc begins col " + signed(desc_at),
         "Start dir format " + ("EKD" if start_ekd else "Non-EKD"),
+    ] + ([] if listing is None else ["Start listing... " + listing]) + [
         "Extended descriptions in start " + ext,
         "Use DIZ for desc " + yes(diz),
         "Adding cat code. " + (addcat or "<none>"),
@@ -1055,7 +1057,8 @@ case("listing_files_bbs_start", 0, [], files,
          ekd("GAME.ZIP", "12,345", "01-05-94", "Space game", "UNC"),
          ekd("DOC.TXT", "1024", "12-01-93", "Notes on it", "UNC"),
          ekd("OLD.ARJ", "2,000", "11-30-93", "", "UNC")])}),
-     BANNER + config_line("TALVEX.CFG") + summary(start="FILES.BBS", new="AREA.DIR")
+     BANNER + config_line("TALVEX.CFG")
+     + summary(start="FILES.BBS", new="AREA.DIR", listing="FILES.BBS")
      + excluded(1, 0))
 
 # DESCRIPT.ION: a quoted name, program data after byte 4 dropped, a name with a bad character
@@ -1071,7 +1074,8 @@ case("listing_descript_ion_start", 0, [], files,
          ekd("zeta.txt", "", "", "Last by name", "UNC"),
          ekd("alpha.zip", "", "", "First by name", "UNC")])}),
      BANNER + config_line("TALVEX.CFG")
-     + summary(start="DESCRIPT.ION", new="AREA.DIR", by_date=False) + excluded(1, 0))
+     + summary(start="DESCRIPT.ION", new="AREA.DIR", by_date=False, listing="DESCRIPT.ION")
+     + excluded(1, 0))
 
 # The new directory exported as FILES.BBS, DESCRIPT.ION and JSON Lines: extended lines in the
 # order they read (date order writes them above the entry), a comment kept where the format
