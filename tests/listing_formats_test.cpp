@@ -136,6 +136,7 @@ TEST(ListingFormats, ExportsThatWouldReplaceAnotherFileOfTheRunAreRefused) {
       {"/EXPORT=FILESBBS:M.DIR", 1, "Export file is the MergeTo file: M.DIR"},
       {"/REPORT=R.TXT /NEWFILES=R.TXT", 1, "Export file is the Report file: R.TXT"},
       {"/NEWFILES=A.TXT /ALLFILES=A.TXT", 1, "Export file named twice: A.TXT"},
+      {"/ALLFILES=A.TXT\r\n/RUN\r\n/EXPORT=JSON:A.TXT", 1, "Export file named twice: A.TXT"},
       {"/EXPORT=FILESBBS:S.DIR", 0, ""},
   };
   for (const Case& c : cases) {
@@ -150,10 +151,11 @@ TEST(ListingFormats, ExportsThatWouldReplaceAnotherFileOfTheRunAreRefused) {
     rig.files.Files["N.DIR"] = "earlier\r\n";
     EXPECT_EQ(rig.Run("T.CFG"), c.status) << rig.err;
     EXPECT_NE(rig.err.find(c.message), std::string::npos) << rig.err;
-    if (c.status != 0) {
+    const bool one_run = std::string(c.options).find("/RUN") == std::string::npos;
+    if (c.status != 0 && one_run) {
       EXPECT_EQ(rig.File("N.DIR"), "earlier\r\n");
       EXPECT_EQ(rig.File("M.DIR"), master);
-    } else {
+    } else if (c.status == 0) {
       EXPECT_EQ(rig.File("S.DIR"), "ONE.ZIP      One\r\n");
     }
   }

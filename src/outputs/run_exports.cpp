@@ -75,6 +75,14 @@ void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
   if (!s.NewFiles.empty()) names.push_back(s.NewFiles);
   if (!s.AllFiles.empty() && !all_areas_.contains(s.AllFiles)) names.push_back(s.AllFiles);
   RefuseClashes(s, files, names);
+  for (const std::string& name : names) {
+    // A list of all areas begun by an earlier run is still being written.
+    for (const auto& [all_name, areas] : all_areas_) {
+      if (SameFile(files, name, all_name)) {
+        throw FileFailure{FileError::PathFileAccess, "Export file named twice: ", name};
+      }
+    }
+  }
   const std::string area =
       AreaTitle(std::string_view(s.Title).substr(std::min(titles_seen_, s.Title.size())), s.NewDir);
   titles_seen_ = s.Title.size();
