@@ -21,6 +21,9 @@ command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-deb >/dev/null || need+=(dpkg)
 command -v man >/dev/null || need+=(man-db)
 command -v readelf >/dev/null || need+=(binutils)
+# The browser test of the HTML page: headless Chromium, driven from Python's standard library.
+command -v chromium >/dev/null || need+=(chromium)
+command -v python3 >/dev/null || need+=(python3)
 # The fuzz targets: clang with libFuzzer.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

@@ -25,5 +25,11 @@ RunLayout MakeRunLayout(const RunSettings& settings, bool key_by_date, int LineL
   layout.AddCatOn = !settings.AddCat.empty();
   layout.AddDateOn = !settings.AddDate.empty();
   layout.AddDescOn = !settings.AddDesc.empty();
+  if (settings.StartFormat == StartListing::Fixed && settings.ScanDir.empty()) {
+    layout.StartNameAt = settings.StartNameAt;
+    layout.ConvertStart = settings.ConvertFields;
+    layout.StartIsEkd = settings.StartIsEkd;
+    layout.ExtendedBeforeName = settings.ExtendedBeforeName;
+  }
   return layout;
 }

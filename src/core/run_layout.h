@@ -20,6 +20,13 @@ struct RunLayout {
   bool AddCatOn = false;
   bool AddDateOn = false;
   bool AddDescOn = false;
+  // How start entry lines are read: a fixed-column listing by its settings; the readers of the
+  // other listing formats and the folder scan hand back EKD lines (name from column 1, copied
+  // as they stand, no category code, extended lines after the entry).
+  int StartNameAt = 1;
+  bool ConvertStart = false;
+  bool StartIsEkd = false;
+  bool ExtendedBeforeName = false;
 };
 
 // What the record length of a run comes to, from /NEWLEN= and the length of the target's first
@@ -37,6 +44,7 @@ struct LineLenChoice {
 };
 LineLenChoice ChooseLineLen(int16_t NewLen, std::size_t target_first_length);
 
-// The layout of a run. The key length follows the order the settings had before the target's
-// header was read (`key_by_date`); the order itself follows the settings as they are now.
+// The layout of a run; the settings' columns are checked (ConvertWhenColumnsMoved) before. The
+// key length follows the order the settings had before the target's header was read
+// (`key_by_date`); the order itself follows the settings as they are now.
 RunLayout MakeRunLayout(const RunSettings& settings, bool key_by_date, int LineLen);

@@ -6,6 +6,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The layout of the start directory: the fixed columns of the Start*At settings, or another
+// listing format whose reader hands back EKD entry lines.
+enum class StartListing { Fixed, FilesBbs, Description };
+
+// One "/EXPORT=FORMAT:name": the new directory also written in another format.
+struct ExportSetting {
+  enum class Format { FilesBbs, Description, Json, Html };
+  Format Kind = Format::FilesBbs;
+  std::string Name;  // as written
+};
 
 // All settings of a run. Created with the defaults at start-up, changed by the command line
 // and the configuration file's option lines (never reset between runs), by the column check of
@@ -51,6 +63,11 @@ struct RunSettings {
   // "," followed by cells of a three-character code and ",", in step with each other.
   std::string OldCatList = ",";
   std::string NewCatList = ",";
+  StartListing StartFormat = StartListing::Fixed;
+  std::vector<ExportSetting> Exports;  // one per name: a later one of a name replaces it
+  std::string NewFiles;                // the new-files list; empty: none
+  int16_t NewDays = 7;                 // how many days before today an entry is new
+  std::string AllFiles;                // the all-files list of the whole configuration
 };
 
 // A start column moved from its default turns the field conversion on for the run.

@@ -31,6 +31,10 @@ class RunWatcher {
   // A start entry about to be assembled: its line number, its line as read and its key.
   virtual void StartEntry(long long line_number, std::string_view line, const MergeKey& key) = 0;
   virtual void StartLeftOut(EntryFault fault) = 0;
+  // A start entry that its source leaves out before assembly (a listing name that cannot be an
+  // EKD name): its line number, its line as read and why.
+  virtual void StartExcluded(long long line_number, std::string_view line,
+                             std::string_view reason) = 0;
   // The entry line written for the start entry last heard of.
   virtual void StartWritten(std::string_view record) = 0;
   virtual void DizImported(DizOutcome outcome) = 0;

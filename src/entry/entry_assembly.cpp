@@ -7,7 +7,7 @@
 
 const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
                                                          const RunLayout& layout) {
-  const RunSettings& s = *settings_;
+  const RunSettings& s = settings_;
   AssembledEntry& entry = entry_;
   entry.Fault = EntryFault::None;
   entry.Diz.reset();
@@ -19,18 +19,18 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   ExtLines& ext = item.Ext;
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
 
-  entry.Fault = NameFieldFault(FieldAt(line, s.StartNameAt, Ekd::NameLength));
+  entry.Fault = NameFieldFault(FieldAt(line, layout.StartNameAt, Ekd::NameLength));
   if (entry.Fault != EntryFault::None) return entry;
 
   bool valid = true;
   bool desc_from_diz = false;
   if (s.StartUseDiz) {
     std::string record(line_len, ' ');
-    ConvertOrCopy(line, s.ConvertFields, s, record, valid);
+    ConvertOrCopy(line, layout.ConvertStart, s, record, valid);
     // A scanned file is found by its path; a listed name in its sub-folder or here.
     DizResult diz =
         item.Path.empty()
-            ? diz_.ImportDiz(FieldAt(line, s.StartNameAt, Ekd::NameLength), item.SubDir,
+            ? diz_.ImportDiz(FieldAt(line, layout.StartNameAt, Ekd::NameLength), item.SubDir,
                              std::move(record), layout.LineLen)
             : diz_.ImportScannedDiz(item.Path, std::move(record), layout.LineLen);
     entry.Diz = diz.Outcome;
@@ -45,19 +45,19 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
         for (int k = 0; k < count; ++k) {
           // With extended lines before the name the list holds the farthest text first.
           ext.Append(diz.Lines.Further[static_cast<std::size_t>(
-              s.ExtendedBeforeName ? count - 1 - k : k)]);
+              layout.ExtendedBeforeName ? count - 1 - k : k)]);
         }
       }
     }
   }
   // A start line may carry its extended lines folded behind it. The archive's name was taken
   // from the line as read, and a description from the archive takes the place of the line.
-  if (!desc_from_diz) UnfoldExtLines(line, ext, s.ExtendedBeforeName);
+  if (!desc_from_diz) UnfoldExtLines(line, ext, layout.ExtendedBeforeName);
   if (!ext.Empty() && s.CombineExtended) {
-    FoldExtLines(ext, entry.Folded, s.ExtendedBeforeName);
+    FoldExtLines(ext, entry.Folded, layout.ExtendedBeforeName);
   }
 
-  if (s.StartIsEkd) {
+  if (layout.StartIsEkd) {
     category_.TakeFrom(line);
   } else {
     category_.Set(UnclassifiedCode);
@@ -68,7 +68,7 @@ const AssembledEntry& EntryAssembler::AssembleStartEntry(StartItem& item,
   if (desc_from_diz) {
     ConvertOrCopy(line, false, s, entry.Line, valid);
   } else {
-    ConvertOrCopy(line, s.ConvertFields, s, entry.Line, valid);
+    ConvertOrCopy(line, layout.ConvertStart, s, entry.Line, valid);
   }
   if (!valid) {
     entry.Fault = EntryFault::Invalid;
@@ -94,16 +94,16 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
   std::string& out = entry_.Line;
   if (layout.AddCatOn) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_->AddCat).substr(0, Ekd::CategoryLength));
+               std::string_view(settings_.AddCat).substr(0, Ekd::CategoryLength));
     return;
   }
   // The code framed by commas, as the cells of the list hold it.
   const char* code = out.data() + out.size() - Ekd::CategoryLength;
   const char cell[] = {',', code[0], code[1], code[2], ','};
-  std::size_t found = settings_->OldCatList.find(std::string_view(cell, sizeof cell));
+  std::size_t found = settings_.OldCatList.find(std::string_view(cell, sizeof cell));
   if (found != std::string::npos) {
     WriteField(out, layout.CatPos,
-               std::string_view(settings_->NewCatList).substr(found + 1, Ekd::CategoryLength));
+               std::string_view(settings_.NewCatList).substr(found + 1, Ekd::CategoryLength));
     entry_.CategoryReplaced = true;
   }
 }
@@ -111,10 +111,10 @@ void EntryAssembler::FinishStartLine(const RunLayout& layout) {
 void EntryAssembler::AddExtRecords(ExtLines& ext, const RunLayout& layout) {
   const std::size_t line_len = static_cast<std::size_t>(layout.LineLen);
   const ExtWriteOrder order =
-      MakeExtWriteOrder(layout.ByDate, settings_->ExtendedBeforeName, ext.Count());
+      MakeExtWriteOrder(layout.ByDate, layout.ExtendedBeforeName, ext.Count());
   for (int k = order.First;; k += order.Step) {
     std::string& text = ext[k];
-    if (settings_->StartIsEkd) {
+    if (layout.StartIsEkd) {
       std::size_t blank = std::min(text.size(), Ekd::CategoryLength);
       text.replace(text.size() - blank, blank, blank, ' ');
     }

@@ -34,9 +34,8 @@ struct AssembledEntry {
 class EntryAssembler {
  public:
   // `diz` is used only with /STARTUSEDIZ.
-  EntryAssembler(const RunSettings& settings, DizImport& diz) : settings_(&settings), diz_(diz) {}
+  EntryAssembler(const RunSettings& settings, DizImport& diz) : settings_(settings), diz_(diz) {}
   // The settings the entries are assembled by from here on (a scan's own columns, say).
-  void UseSettings(const RunSettings& settings) { settings_ = &settings; }
 
   // Assembles `item`, whose line and extended lines are used up; the result holds until the
   // next call.
@@ -46,7 +45,7 @@ class EntryAssembler {
   void FinishStartLine(const RunLayout& layout);
   void AddExtRecords(ExtLines& ext, const RunLayout& layout);
 
-  const RunSettings* settings_;
+  const RunSettings& settings_;
   DizImport& diz_;
   AssembledEntry entry_;
   CategoryCode category_;

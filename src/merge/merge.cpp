@@ -6,6 +6,8 @@ Merge::Step Merge::Next() {
       start_state_ = Input::Exhausted;
     } else if (start_item_.kind == StartItem::Kind::Comment) {
       return Step::StartComment;
+    } else if (start_item_.kind == StartItem::Kind::Excluded) {
+      return Step::StartExcluded;
     } else {
       start_state_ = Input::Holds;
       return Step::StartRead;

@@ -13,6 +13,7 @@ class Merge {
  public:
   enum class Step {
     StartComment,    // Start() holds a comment line
+    StartExcluded,   // Start() holds an entry that its source leaves out, with the reason
     TargetComment,   // Target() holds a comment line (with extended lines gathered before it)
     StartRead,       // Start() holds the entry just read (it goes later, as StartEntry)
     TargetRead,      // Target() holds the entry just read (it goes later, as TargetEntry)

@@ -6,14 +6,17 @@
 
 namespace {
 
-// Items given as texts: "*..." a comment, anything else an entry with that key.
+// Items given as texts: "*..." a comment, "!..." an excluded entry, anything else an entry
+// with that key.
 class FakeStart : public StartSource {
  public:
   explicit FakeStart(std::vector<std::string> items) : items_(std::move(items)) {}
   bool Next(StartItem& item) override {
     if (at_ == items_.size()) return false;
     const std::string& text = items_[at_++];
-    item.kind = text[0] == '*' ? StartItem::Kind::Comment : StartItem::Kind::Entry;
+    item.kind = text[0] == '*'   ? StartItem::Kind::Comment
+                : text[0] == '!' ? StartItem::Kind::Excluded
+                                 : StartItem::Kind::Entry;
     item.Line = text;
     item.Key.Assign(text);
     return true;
@@ -58,6 +61,9 @@ std::vector<std::string> Steps(const std::vector<std::string>& start,
       case Merge::Step::StartComment:
       case Merge::Step::StartEntry:
         log.push_back("S" + merge.Start().Line);
+        break;
+      case Merge::Step::StartExcluded:
+        log.push_back("X" + merge.Start().Line);
         break;
       case Merge::Step::TargetComment:
       case Merge::Step::TargetEntry:
@@ -107,6 +113,10 @@ TEST(Merge, WritesBothInputsInKeyOrderWithStartFirstOnTies) {
        {"930615"},
        {"H", "T930615", "S931231", "S930101"}},
       {"no target", {"3", "1", "2"}, {}, {"H", "S3", "S1", "S2"}},
+      {"an excluded start entry is told where it stands and takes no place in the order",
+       {"!0", "2", "!1"},
+       {"1"},
+       {"X!0", "H", "T1", "S2", "X!1"}},
       {"no start", {}, {"2", "1"}, {"H", "T2", "T1"}},
       {"keys of bytes 255 are ordinary keys", {ff}, {ff, "1"}, {"H", "S" + ff, "T" + ff, "T1"}},
   };

@@ -9,6 +9,7 @@
 #include "core/text_fields.h"
 #include "entry/diz_import.h"
 #include "platform/error_numbers.h"
+#include "outputs/run_exports.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
@@ -219,6 +220,15 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
   if (int error = files_.CheckWritable(s.NewDir)) {
     Finding(here, "new directory " + s.NewDir + " cannot be created: error " + Number(error));
   }
+  std::vector<std::string> exports = {s.NewFiles, s.AllFiles};
+  for (const ExportSetting& spec : s.Exports) exports.push_back(spec.Name);
+  for (const std::string& name : exports) {
+    if (name.empty()) continue;
+    if (int error = files_.CheckWritable(name)) {
+      Finding(here, "export file " + name + " cannot be created: error " + Number(error));
+    }
+  }
+  ForgetOwnExports(s);
   for (const auto& [kind, name] :
        {std::pair<const char*, const std::string*>{"StartDir", &s.StartDir},
         {"MergeTo", &s.MergeTo},
@@ -239,9 +249,12 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     }
     return;
   }
-  if (s.ConvertFields) CheckColumns(here);
+  // The columns and the sample concern a fixed-column start directory; the readers of the other
+  // listing formats find their fields by shape.
+  const bool fixed_columns = s.StartFormat == StartListing::Fixed;
+  if (s.ConvertFields && fixed_columns) CheckColumns(here);
 
-  const long long comments = SampleStart(here);
+  const long long comments = fixed_columns ? SampleStart(here) : 0;
   if (comments > 0 && target_has_header_ && files_.Locate(s.NewDir) == files_.Locate(s.MergeTo)) {
     Finding(here, "start directory " + s.StartDir + " begins with " + Number(comments) +
                       " comment lines, written above the header line of " + s.MergeTo +

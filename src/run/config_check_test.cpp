@@ -292,6 +292,24 @@ TEST(ConfigCheckTest, SampleShowsTheFirstEntriesAsTheRunConvertsThem) {
   EXPECT_EQ(checked.closing, "T.CFG: 1 runs checked, 0 findings");
 }
 
+// A listing in another format is read by shape: no columns to sample or check there.
+TEST(ConfigCheckTest, AListingInAnotherFormatIsNotSampledByColumns) {
+  MemoryFileSystem files;
+  files.Files["T.CFG"] = CrLf({"/STARTDIR=FILES.BBS /NEWDIR=N.DIR /NEWLEN=80 /STARTDATEAT=25",
+                               "/STARTFORMAT=FILESBBS /EXPORT=JSON:A.JSON /NEWFILES=NEW.TXT",
+                               "/NEWDAYS=3 /ALLFILES=ALL.TXT", "/RUN"});
+  files.Files["FILES.BBS"] = CrLf({"GAME.ZIP [03] 12,345 01-05-94 Space game", " | more"});
+  const Checked checked = Check(files, "T.CFG");
+  EXPECT_EQ(checked.samples, std::vector<std::string>{});
+  EXPECT_EQ(checked.findings, std::vector<std::string>{});
+  EXPECT_EQ(checked.status, 0);
+
+  files.OpenErrors["A.JSON"] = 70;
+  EXPECT_EQ(
+      Check(files, "T.CFG").findings,
+      std::vector<std::string>{"T.CFG:4: run 1: export file A.JSON cannot be created: error 70"});
+}
+
 TEST(ConfigCheckTest, MissingConfigurationIsStatusFour) {
   MemoryFileSystem files;
   const Checked checked = Check(files, "NONE.CFG /BATCH");

@@ -1,5 +1,7 @@
 #include "run/option_keywords.h"
 
+#include <algorithm>
+
 #include "core/text_fields.h"
 #include "run/option_line.h"
 
@@ -40,7 +42,54 @@ OptionKeyword Custom(std::string_view word, void (*apply)(const OptionLineForms&
   return keyword;
 }
 
+// The values of every `keyword` on the line, with the letter case as written: names of files
+// that the user reads or opens elsewhere.
+std::vector<std::string> ValuesAsWritten(const OptionLineForms& line, std::string_view keyword) {
+  std::vector<std::string> values;
+  std::string packed_raw = line.Raw + ' ';
+  PackOptionLine(packed_raw);
+  const std::string_view packed(line.Packed);
+  for (std::size_t at = packed.find(keyword); at != std::string_view::npos;
+       at = packed.find(keyword, at + keyword.size())) {
+    values.push_back(OptionValueAsWritten(
+        packed.substr(at), std::string_view(packed_raw).substr(std::min(at, packed_raw.size())),
+        keyword, ""));
+  }
+  return values;
+}
+
+void ValueAsWritten(const OptionLineForms& line, std::string_view keyword, std::string& setting) {
+  const std::vector<std::string> values = ValuesAsWritten(line, keyword);
+  if (!values.empty()) setting = values.front();
+}
+
+// "FORMAT:name"; false for an unknown format or no name.
+bool ReadExport(std::string_view value, ExportSetting& spec) {
+  const std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos || colon + 1 == value.size()) return false;
+  std::string format(value.substr(0, colon));
+  UpperCase(format);
+  if (format == "FILESBBS") {
+    spec.Kind = ExportSetting::Format::FilesBbs;
+  } else if (format == "DESCRIPTION") {
+    spec.Kind = ExportSetting::Format::Description;
+  } else if (format == "JSON") {
+    spec.Kind = ExportSetting::Format::Json;
+  } else if (format == "HTML") {
+    spec.Kind = ExportSetting::Format::Html;
+  } else {
+    return false;
+  }
+  spec.Name.assign(value.substr(colon + 1));
+  return true;
+}
+
 }  // namespace
+
+bool IsExportValue(std::string_view value) {
+  ExportSetting spec;
+  return ReadExport(value, spec);
+}
 
 const std::vector<OptionKeyword>& OptionKeywords() {
   static const std::vector<OptionKeyword> keywords = [] {
@@ -115,6 +164,36 @@ const std::vector<OptionKeyword>& OptionKeywords() {
         Flag("/NEWONLY", &RunSettings::NewOnly),
         Flag("/UPDATECHANGED", &RunSettings::UpdateChanged),
         Flag("/DROPMISSING", &RunSettings::DropMissing),
+        Custom("/STARTFORMAT=",
+               [](const OptionLineForms& line, RunSettings& s) {
+                 if (!Contains(line.Packed, "/STARTFORMAT=")) return;
+                 const std::string value = OptionValue(line.Packed, "/STARTFORMAT=", "");
+                 if (value == "FIXED") s.StartFormat = StartListing::Fixed;
+                 if (value == "FILESBBS") s.StartFormat = StartListing::FilesBbs;
+                 if (value == "DESCRIPTION") s.StartFormat = StartListing::Description;
+               }),
+        Custom("/EXPORT=",
+               [](const OptionLineForms& line, RunSettings& s) {
+                 if (!Contains(line.Packed, "/EXPORT=")) return;
+                 for (const std::string& value : ValuesAsWritten(line, "/EXPORT=")) {
+                   ExportSetting spec;
+                   if (!ReadExport(value, spec)) continue;
+                   auto same_name = [&spec](const ExportSetting& e) { return e.Name == spec.Name; };
+                   std::erase_if(s.Exports, same_name);
+                   s.Exports.push_back(std::move(spec));
+                 }
+               }),
+        Custom("/NEWFILES=",
+               [](const OptionLineForms& line, RunSettings& s) {
+                 if (Contains(line.Packed, "/NEWFILES="))
+                   ValueAsWritten(line, "/NEWFILES=", s.NewFiles);
+               }),
+        Number("/NEWDAYS=", &RunSettings::NewDays),
+        Custom("/ALLFILES=",
+               [](const OptionLineForms& line, RunSettings& s) {
+                 if (Contains(line.Packed, "/ALLFILES="))
+                   ValueAsWritten(line, "/ALLFILES=", s.AllFiles);
+               }),
         OptionKeyword{"/RUN", Form::ReaderOnly},
     };
   }();

@@ -42,6 +42,9 @@ struct OptionKeyword {
 // the later one wins.
 const std::vector<OptionKeyword>& OptionKeywords();
 
+// Whether an "/EXPORT=" value names a known format and a file ("JSON:AREA.JSON").
+bool IsExportValue(std::string_view value);
+
 // Applies `keyword` of the line to `settings` (nothing when the line does not hold it, or for
 // a keyword the reader handles itself).
 void ApplyKeyword(const OptionKeyword& keyword, const OptionLineForms& line, RunSettings& settings);

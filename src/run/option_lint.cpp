@@ -161,6 +161,22 @@ void LintOptionLine(std::string_view raw, std::vector<std::string>& findings) {
                          " is ignored: its value is two digits, such as /CENTURY=80");
     }
   }
+  if (Contains(packed, "/STARTFORMAT=")) {
+    const std::string value = OptionValue(packed + "/", "/STARTFORMAT=", "");
+    if (value != "FIXED" && value != "FILESBBS" && value != "DESCRIPTION") {
+      findings.push_back("/STARTFORMAT=" + Shown(value) +
+                         " is ignored: its value is FIXED, FILESBBS or DESCRIPTION");
+    }
+  }
+  for (std::size_t found = packed.find("/EXPORT="); found != std::string::npos;
+       found = packed.find("/EXPORT=", found + 1)) {
+    const std::string value = OptionValue(packed.substr(found) + "/", "/EXPORT=", "");
+    if (!IsExportValue(value)) {
+      findings.push_back("/EXPORT=" + Shown(value) +
+                         " is ignored: its value is FILESBBS, DESCRIPTION, JSON or HTML, a "
+                         "colon and a file name");
+    }
+  }
   if (Contains(packed, "/RUN") && !packed.starts_with("/RUN")) {
     findings.push_back("/RUN not at the start of its line: it does not end the run");
   }

@@ -47,6 +47,16 @@ TEST(OptionLintTest, FindsWhatTheKeywordRulesSilentlyIgnore) {
       {"/CENTURY=80 /BATCH", {}},
       {"/century=1980", {"/CENTURY=1980 is ignored: its value is two digits, such as /CENTURY=80"}},
       {"/CENTURY= /BATCH", {"/CENTURY= is ignored: its value is two digits, such as /CENTURY=80"}},
+      {"/STARTFORMAT=filesbbs /EXPORT=json:a.json /EXPORT=HTML:A.HTM /NEWFILES=N /NEWDAYS=3 "
+       "/ALLFILES=ALL",
+       {}},
+      {"/STARTFORMAT=FILES.BBS",
+       {"/STARTFORMAT=FILES.BBS is ignored: its value is FIXED, FILESBBS or DESCRIPTION"}},
+      {"/EXPORT=CSV:A.CSV /EXPORT=JSON",
+       {"/EXPORT=CSV:A.CSV is ignored: its value is FILESBBS, DESCRIPTION, JSON or HTML, a colon "
+        "and a file name",
+        "/EXPORT=JSON is ignored: its value is FILESBBS, DESCRIPTION, JSON or HTML, a colon and "
+        "a file name"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.line), c.findings) << c.line;
 }

@@ -10,7 +10,7 @@
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "run/command_line.h"
-#include "start/start_reader.h"
+#include "run/start_source_choice.h"
 
 namespace {
 
@@ -66,6 +66,7 @@ int RunDriver::AbortReport(std::initializer_list<std::string> lines, int status)
 void RunDriver::AbandonRun() {
   CloseRunFiles();
   new_dir_.Discard();
+  exports_.Discard();
   folder_lock_.reset();
 }
 
@@ -91,6 +92,7 @@ int RunDriver::Main(const std::string& command_line) {
     do {
       if (int status = PerformRun()) return status;
     } while (config_.HasRunLeft());
+    exports_.CommitAll();
   } catch (const FileFailure& failure) {
     console_.ClearBottom();
     return AbortReport({"Error" + SignedForm(failure.Number), failure.Message + failure.Name},
@@ -185,6 +187,9 @@ int RunDriver::PrepareRun() {
   if (!folder_lock_) report_.RanUnlocked();
   new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
                                               "Unable to write to NewDir file ", s.NewDir));
+  exports_.Begin(s, platform_.files, platform_.clock);
+  ForgetOwnExports(s);
+  lines_written_ = 0;
 
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
   switch (length.Problem) {
@@ -211,8 +216,8 @@ int RunDriver::PrepareRun() {
     case LineLenProblem::None:
       break;
   }
-  layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   ConvertWhenColumnsMoved(s);
+  layout_ = MakeRunLayout(s, key_by_date, length.LineLen);
   target_.Begin(layout_.ByDate, layout_.KeyLen);
   const StartKeyRule key_rule{layout_.ByDate, layout_.KeyLen,  s.StartNameAt,
                               s.StartDateAt,  s.ConvertFields, s.AddDate};
@@ -223,11 +228,7 @@ int RunDriver::PrepareRun() {
     console_.ClearBottom();
     return AbortReport({refusal.front(), refusal.back()}, ExitStatus::FileFailure);
   }
-  if (!start_) {
-    start_ = std::make_unique<StartReader>(std::move(start_file_), s.NoExtended,
-                                           s.ExtendedBeforeName, key_rule);
-  }
-  assembler_.UseSettings(scan_.AssemblySettings(s));
+  if (!start_) start_ = ChooseStartSource(s, layout_, std::move(start_file_), platform_.files);
   return ExitStatus::Normal;
 }
 
@@ -247,6 +248,11 @@ void RunDriver::ShowSummary() {
   row("Date begins col ", SignedForm(s.StartDateAt));
   row("Desc begins col ", SignedForm(s.StartDescAt));
   row("Start dir format ", s.StartIsEkd ? "EKD" : "Non-EKD");
+  // Shown only for the other listing formats, as the built-in DIZ row.
+  if (s.StartFormat != StartListing::Fixed) {
+    row("Start listing... ",
+        s.StartFormat == StartListing::FilesBbs ? "FILES.BBS" : "DESCRIPT.ION");
+  }
   row("Extended descriptions in start ",
       s.NoExtended ? "<none>" : (s.ExtendedBeforeName ? "Before name" : "After name"));
   row("Use DIZ for desc ", YesNo(s.StartUseDiz));
@@ -308,6 +314,14 @@ void RunDriver::MergeAndWrite() {
         }
         AssignFitted(fitted_, merge.Start().Line, static_cast<std::size_t>(layout_.LineLen));
         WriteLine(fitted_);
+        if (exports_.Active()) exports_.Comment(fitted_);
+        break;
+      case Merge::Step::StartExcluded:
+        ++bad_name_count_;
+        if (watcher_) {
+          const StartItem& item = merge.Start();
+          watcher_->StartExcluded(item.LineNumber, item.Line, item.Reason);
+        }
         break;
       case Merge::Step::StartRead:
         console_.Show(start_key_pos_, merge.Start().Key.View());
@@ -334,6 +348,7 @@ void RunDriver::MergeAndWrite() {
 
 void RunDriver::WriteLine(std::string_view record, std::string_view folded) {
   new_dir_.WriteDirLine(record, folded);
+  ++lines_written_;
   if (watcher_) watcher_->LineWritten(record);
   console_.Show(written_name_pos_, record.substr(0, Ekd::NameLength));
 }
@@ -343,6 +358,7 @@ void RunDriver::WriteHeaderLine() {
   AssignFitted(fitted_, settings_.Header, static_cast<std::size_t>(layout_.LineLen));
   WriteField(fitted_, layout_.CatPos, NonEntryMark);
   WriteLine(fitted_);
+  if (exports_.Active()) exports_.Comment(fitted_);
 }
 
 void RunDriver::WriteStartEntry(StartItem& item) {
@@ -363,10 +379,12 @@ void RunDriver::WriteStartEntry(StartItem& item) {
     console_.Show(replace_count_pos_, SignedText(cat_replace_count_).View());
   }
   WriteLine(entry.Line, entry.Folded);
+  const long long line_number = lines_written_;
   if (watcher_) watcher_->StartWritten(entry.Line);
   if (!entry.ExtBefore) {
     for (const std::string& record : entry.Ext) WriteLine(record);
   }
+  if (exports_.Active()) exports_.StartEntry(entry, line_number);
 }
 
 void RunDriver::WriteTargetItem(const TargetItem& item) {
@@ -384,7 +402,14 @@ void RunDriver::WriteTargetItem(const TargetItem& item) {
   if (item.kind != TargetItem::Kind::Trailing) {
     WriteLine(FitToRecord(item.Line, layout_.LineLen, fitted_));
   }
+  const long long line_number = lines_written_;
   if (!layout_.ByDate) write_ext();
+  if (!exports_.Active()) return;
+  if (item.kind == TargetItem::Kind::Entry) {
+    exports_.TargetEntry(item, layout_.LineLen, layout_.ByDate, line_number);
+  } else if (item.kind == TargetItem::Kind::Comment) {
+    exports_.Comment(FitToRecord(item.Line, layout_.LineLen, fitted_));
+  }
 }
 
 int RunDriver::EndRun() {
@@ -419,6 +444,7 @@ int RunDriver::EndRun() {
     if (failure.Number != FileError::ReplacedFileChanged) throw;
     return target_changed();
   }
+  exports_.Commit();
   folder_lock_.reset();
   return ExitStatus::Normal;
 }

@@ -14,6 +14,7 @@
 #include "merge/merge.h"
 #include "merge/target_reader.h"
 #include "outputs/new_directory.h"
+#include "outputs/run_exports.h"
 #include "platform/archive_reader.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -75,6 +76,8 @@ class RunDriver {
   RunLayout layout_;
   ConfigReader config_;
   NewDirectory new_dir_;
+  RunExports exports_;
+  long long lines_written_ = 0;             // of the new directory
   std::unique_ptr<LineReader> start_file_;  // from its opening until the start source takes it
   std::unique_ptr<StartSource> start_;
   ScanRun scan_;  // /SCANDIR= and what the target lists already

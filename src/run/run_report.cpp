@@ -228,8 +228,17 @@ void RunReport::StartLeftOut(EntryFault fault) {
   if (fault == EntryFault::Invalid) fault = ConversionFault(entry_line_, *settings_);
   if (static_cast<int>(left_out_.size()) < ListedLimit) {
     left_out_.push_back("left out " + start_name_ + ":" + Number(entry_line_number_) + " " +
-                        QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) +
+                        QuotedField(FieldAt(entry_line_, layout_->StartNameAt, Ekd::NameLength)) +
                         " " + FaultText(fault));
+  }
+}
+
+void RunReport::StartExcluded(long long line_number, std::string_view line,
+                              std::string_view reason) {
+  ++start_left_out_;
+  if (static_cast<int>(left_out_.size()) < ListedLimit) {
+    left_out_.push_back("left out " + start_name_ + ":" + Number(line_number) + " " +
+                        QuotedField(line) + " " + std::string(reason));
   }
 }
 
@@ -273,7 +282,7 @@ void RunReport::DizImported(DizOutcome outcome) {
 
 std::string RunReport::DizEntryText(const char* what) const {
   return start_name_ + ":" + Number(entry_line_number_) + " " +
-         QuotedField(FieldAt(entry_line_, settings_->StartNameAt, Ekd::NameLength)) + ": " + what;
+         QuotedField(FieldAt(entry_line_, layout_->StartNameAt, Ekd::NameLength)) + ": " + what;
 }
 
 void RunReport::TargetEntry(long long line_number, std::string_view line, const MergeKey& key) {

@@ -51,6 +51,8 @@ class RunReport : public RunWatcher {
 
   void StartEntry(long long line_number, std::string_view line, const MergeKey& key) override;
   void StartLeftOut(EntryFault fault) override;
+  void StartExcluded(long long line_number, std::string_view line,
+                     std::string_view reason) override;
   void StartWritten(std::string_view record) override;
   void DizImported(DizOutcome outcome) override;
   void TargetEntry(long long line_number, std::string_view line, const MergeKey& key) override;

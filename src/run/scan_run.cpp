@@ -69,19 +69,6 @@ std::unique_ptr<StartSource> ScanRun::Begin(FileSystem& files, ArchiveReader& ar
   return source;
 }
 
-const RunSettings& ScanRun::AssemblySettings(const RunSettings& settings) {
-  if (settings.ScanDir.empty()) return settings;
-  assembly_settings_ = settings;
-  const RunSettings defaults;
-  assembly_settings_.StartNameAt = defaults.StartNameAt;
-  assembly_settings_.StartSizeAt = defaults.StartSizeAt;
-  assembly_settings_.StartDateAt = defaults.StartDateAt;
-  assembly_settings_.StartDescAt = defaults.StartDescAt;
-  assembly_settings_.ConvertFields = false;
-  assembly_settings_.StartIsEkd = false;
-  return assembly_settings_;
-}
-
 void ScanRun::CompareWithTarget(FileSystem& files, const TargetHead& head,
                                 const StartKeyRule& key_rule) {
   const FolderScan& scan = source_->Scan();

@@ -30,8 +30,6 @@ class ScanRun {
                                      const RunSettings& settings, const StartKeyRule& key_rule,
                                      const std::string& config_name, const TargetHead& head,
                                      std::vector<std::string>* refusal);
-  // The settings a scan's entries are assembled by: EKD columns as the source writes them.
-  const RunSettings& AssemblySettings(const RunSettings& settings);
   // A start entry of a listing that /NEWONLY leaves out because the target lists its name.
   bool SkipsStartEntry(const StartItem& item);
   // A target entry that goes: its file is gone (/DROPMISSING) or replaced (/UPDATECHANGED).
@@ -47,7 +45,6 @@ class ScanRun {
   bool TargetLists(std::string_view name) const;
 
   const RunSettings* settings_ = nullptr;
-  RunSettings assembly_settings_;
   FolderSource* source_ = nullptr;  // owned by the run while it lasts
   long long target_entries_ = 0;
   long long missing_ = 0;  // target entries whose file the folder does not hold

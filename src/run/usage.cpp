@@ -80,6 +80,22 @@ comments. Keywords may stand anywhere on a line, in any case.
                         scanned folder (refused when the folder is empty or
                         more than half of the entries would go)
   /NEWONLY              leave out start entries whose name the target lists
+  /STARTFORMAT=form     the start directory's layout: FIXED (the columns
+                        above), FILESBBS (FILES.BBS: name, optional [counter],
+                        size and date, description; continuation lines led by
+                        blanks or a tab, optionally "|", "+" or ">") or
+                        DESCRIPTION (DESCRIPT.ION); sizes and dates that a
+                        listing lacks come from the files beside it   (FIXED)
+  /EXPORT=FORMAT:name   also write the new directory as FILESBBS, DESCRIPTION,
+                        JSON (JSON Lines) or HTML (one page with a filter box);
+                        several may stand in a run; each run names its own
+  /NEWFILES=name        write a list of the entries of the last /NEWDAYS= days,
+                        newest first, with a count and total bytes    (none)
+  /NEWDAYS=n            days before today that count as new          (7)
+  /ALLFILES=name        one list of all runs' entries, an area per run titled
+                        by its /TITLE= or its new directory, with totals;
+                        written when every run ended normally; with it an
+                        /EXPORT=HTML: page holds all areas            (none)
   /BATCH                run without asking for confirmation
   /SHARING              open the input files in shared mode
   /RUN                  ends the options of one run

@@ -13,9 +13,12 @@
 struct StartItem {
   enum class Kind { Comment, Entry, Excluded };
   Kind kind = Kind::Entry;
-  std::string Line;   // the entry line or the comment line as read
-  ExtLines Ext;       // the entry's extended lines, in the order the source held them
-  MergeKey Key;       // the entry's sort key
+  // The entry line or the comment line as read; an excluded entry's line as its listing holds it.
+  std::string Line;
+  // The entry's extended lines, in the order the source held them; an excluded entry's
+  // continuation lines as read.
+  ExtLines Ext;
+  MergeKey Key;  // the entry's sort key
   long long LineNumber = 0;
   std::string SubDir;  // ends in "\"; empty until the listing names one
   std::string Reason;  // why an excluded entry is left out

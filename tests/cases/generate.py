@@ -94,7 +94,8 @@ def yes(flag):
 def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_ekd=False,
             ext="After name", diz=False, addcat="", adddate="", adddesc="", subcat=False,
             by_date=True, combine=False, start="CDMASTER.DIR", merge="", new="MASTER.DIR",
-            linelen=76, header="", batch=True, reply="", century=None, drop=False):
+            linelen=76, header="", batch=True, reply="", century=None, drop=False,
+            listing=None):
     rows = [
         "Convert fields.. " + yes(convert),
         "Name begins col " + signed(name_at),
@@ -102,6 +103,7 @@ def summary(convert=False, name_at=1, size_at=15, date_at=24, desc_at=34, start_
         "Date begins col " + signed(date_at),
         "Desc begins col " + signed(desc_at),
         "Start dir format " + ("EKD" if start_ekd else "Non-EKD"),
+    ] + ([] if listing is None else ["Start listing... " + listing]) + [
         "Extended descriptions in start " + ext,
         "Use DIZ for desc " + yes(diz),
         "Adding cat code. " + (addcat or "<none>"),
@@ -1024,6 +1026,80 @@ case("start_drop_comments_keeps_the_header_first", 0, [], files,
      unchanged(files, **{"MASTER.DIR": crlf([H_PLAIN, T_JAN, rec(S_JUN, 76, "UNC"), T_DEC])}),
      BANNER + config_line("TALVEX.CFG")
      + summary(start="NEW.LST", merge="MASTER.DIR", new="MASTER.DIR", drop=True))
+
+# ---- other start formats (/STARTFORMAT=) and exports (/EXPORT=)
+
+# A FILES.BBS in several dialects: a heading kept as a comment, a download counter, sizes with
+# and without commas, dates with "-" and "/" and four-digit years, continuation lines led by a
+# blank or a tab with "|" or "+", a placeholder description, and a name too long for EKD
+# (counted with the invalid names; its continuation goes with it).
+files = {"TALVEX.CFG": crlf(["/STARTDIR=FILES.BBS /NEWDIR=AREA.DIR /NEWLEN=76 /BATCH",
+                             "/STARTFORMAT=FILESBBS"]),
+         "FILES.BBS": crlf(["== Games ==",
+                            "GAME.ZIP [03] 12,345 01-05-94 Space game",
+                            " | with aliens",
+                            "\t+ and lasers",
+                            "DOC.TXT  1024  12/01/93  Notes on it",
+                            "THIRTEENCHARS.ZIP  too long",
+                            "   more of it",
+                            "OLD.ARJ 2,000 11-30-1993 No ID File Found For This Archive File."])}
+case("listing_files_bbs_start", 0, [], files,
+     unchanged(files, **{"AREA.DIR": crlf([
+         rec("*== Games ==", 76),
+         # In date order the extended lines stand above their entry, the nearest next to it.
+         rec("  and lasers", 76, EXT_MARK),
+         rec("  with aliens", 76, EXT_MARK),
+         ekd("GAME.ZIP", "12,345", "01-05-94", "Space game", "UNC"),
+         ekd("DOC.TXT", "1024", "12-01-93", "Notes on it", "UNC"),
+         ekd("OLD.ARJ", "2,000", "11-30-93", "", "UNC")])}),
+     BANNER + config_line("TALVEX.CFG")
+     + summary(start="FILES.BBS", new="AREA.DIR", listing="FILES.BBS")
+     + excluded(1, 0))
+
+# DESCRIPT.ION: a quoted name, program data after byte 4 dropped, a name with a bad character
+# left out. No listed file is there, so sizes and dates stay blank. Without a target the
+# entries go as the listing holds them.
+files = {"TALVEX.CFG": crlf(["/STARTDIR=DESCRIPT.ION /NEWDIR=AREA.DIR /NEWLEN=76 /BATCH",
+                             "/STARTFORMAT=DESCRIPTION /TARGETSORTEDBYNAME"]),
+         "DESCRIPT.ION": crlf(["zeta.txt Last by name\x04program data",
+                               '"alpha.zip" First by name',
+                               "b+d.arj Plus is no name character"])}
+case("listing_descript_ion_start", 0, [], files,
+     unchanged(files, **{"AREA.DIR": crlf([
+         ekd("zeta.txt", "", "", "Last by name", "UNC"),
+         ekd("alpha.zip", "", "", "First by name", "UNC")])}),
+     BANNER + config_line("TALVEX.CFG")
+     + summary(start="DESCRIPT.ION", new="AREA.DIR", by_date=False, listing="DESCRIPT.ION")
+     + excluded(1, 0))
+
+# The new directory exported as FILES.BBS, DESCRIPT.ION and JSON Lines: extended lines in the
+# order they read (date order writes them above the entry), a comment kept where the format
+# has comments, the line number of each entry in the new directory.
+S_EXPORTED = short("SPACE.ZIP", "12,345", "01-05-94", "Space game")
+files = {"TALVEX.CFG": crlf(["/NEWLEN=76 /BATCH",
+                             "/EXPORT=FILESBBS:Files.bbs /EXPORT=JSON:area.json",
+                             "/EXPORT=DESCRIPTION:descript.ion"]),
+         "CDMASTER.DIR": crlf(["* Uploads", S_EXPORTED, "  with aliens", "  and lasers",
+                               short("EMPTY.TXT", "0", "12-29-93")])}
+case("export_listings", 0, [], files,
+     unchanged(files, **{
+         "MASTER.DIR": crlf([rec("* Uploads", 76),
+                             rec("  and lasers", 76, EXT_MARK),
+                             rec("  with aliens", 76, EXT_MARK),
+                             rec(S_EXPORTED, 76, "UNC"),
+                             ekd("EMPTY.TXT", "0", "12-29-93", "", "UNC")]),
+         "Files.bbs": crlf(["* Uploads",
+                            "SPACE.ZIP    Space game",
+                            "             | with aliens",
+                            "             | and lasers",
+                            "EMPTY.TXT"]),
+         "descript.ion": crlf(["SPACE.ZIP Space game with aliens and lasers"]),
+         "area.json": crlf([
+             '{"name":"SPACE.ZIP","size":12345,"date":"1994-01-05",'
+             '"description":"Space game\\nwith aliens\\nand lasers","category":"UNC","line":4}',
+             '{"name":"EMPTY.TXT","size":0,"date":"1993-12-29","description":"",'
+             '"category":"UNC","line":5}'])}),
+     BANNER + config_line("TALVEX.CFG") + summary())
 
 # ---------------------------------------------------------------- write the folders
 

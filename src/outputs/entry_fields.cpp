@@ -1,0 +1,150 @@
+#include "outputs/entry_fields.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/ekd_layout.h"
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view TrailingTrimmed(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// The columns `from` (1-based) to `to` of `record`, as far as it reaches.
+std::string_view Columns(std::string_view record, std::size_t from, std::size_t to) {
+  if (from > record.size() || to < from) return {};
+  return record.substr(from - 1, to - from + 1);
+}
+
+// The record without its category columns.
+std::string_view WithoutCategory(std::string_view record) {
+  return record.substr(0, record.size() - std::min(record.size(), Ekd::CategoryLength));
+}
+
+void AddExtended(std::string_view record, EntryFields& fields) {
+  const std::string_view body = WithoutCategory(record);
+  // The text begins in column 3; a line of another writer may begin it in column 2.
+  const std::size_t from = body.size() > 1 && body[1] != ' ' ? 2 : Ekd::ExtTextColumn;
+  fields.ExtTexts.push_back(TrailingTrimmed(Columns(body, from, body.size())));
+  fields.PlainLines.push_back(TrailingTrimmed(body));
+}
+
+}  // namespace
+
+void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
+  fields.ExtTexts.clear();
+  fields.PlainLines.clear();
+  std::string_view record = entry.Line;
+  std::string_view folded;
+  if (const std::size_t mark = record.find(FoldMark); mark != std::string_view::npos) {
+    folded = record.substr(mark);
+    record = record.substr(0, mark);
+  }
+  const std::string_view body = WithoutCategory(record);
+  const std::string_view head = Columns(body, 1, Ekd::SizeEndColumn);
+  fields.Name = head.substr(0, head.find(' '));
+  fields.Size = Trimmed(head.substr(fields.Name.size()));
+  fields.Date = Trimmed(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
+  fields.Description = Trimmed(Columns(body, Ekd::DescColumn, body.size()));
+  fields.Category = Trimmed(record.substr(body.size()));
+  fields.PlainLines.push_back(TrailingTrimmed(body));
+  // Folded texts: each FoldMark followed by a record as long as the entry's.
+  while (!folded.empty()) {
+    folded.remove_prefix(FoldMark.size());
+    const std::size_t next = folded.find(FoldMark);
+    AddExtended(folded.substr(0, next), fields);
+    folded = next == std::string_view::npos ? std::string_view() : folded.substr(next);
+  }
+  for (std::string_view line : entry.Ext) AddExtended(line, fields);
+}
+
+bool SizeValue(std::string_view size, unsigned long long& value) {
+  constexpr unsigned long long Max = ~0ULL;
+  bool digit_seen = false;
+  unsigned long long result = 0;
+  for (char c : size) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<unsigned long long>(c - '0');
+    if (result > (Max - digit) / 10) return false;
+    result = result * 10 + digit;
+    digit_seen = true;
+  }
+  if (!digit_seen) return false;
+  value = result;
+  return true;
+}
+
+bool DateValue(std::string_view date, int century_pivot, Date& value) {
+  if (date.size() != Ekd::DateLength) return false;
+  int numbers[3];
+  for (int i = 0; i < 3; ++i) {
+    const char high = date[3 * i];
+    const char low = date[3 * i + 1];
+    if (high < '0' || high > '9' || low < '0' || low > '9') return false;
+    numbers[i] = (high - '0') * 10 + (low - '0');
+  }
+  const int year = numbers[2] >= century_pivot ? 1900 + numbers[2] : 2000 + numbers[2];
+  static constexpr int month_days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (numbers[0] < 1 || numbers[0] > 12 || numbers[1] < 1) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const int days = numbers[0] == 2 && !leap ? 28 : month_days[numbers[0] - 1];
+  if (numbers[1] > days) return false;
+  value = {numbers[0], numbers[1], year};
+  return true;
+}
+
+std::string IsoDate(const Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year % 10000, date.Month % 100,
+                date.Day % 100);
+  return text;
+}
+
+long long DayNumber(const Date& date) {
+  // The days-from-civil algorithm: years counted from March, so the leap day comes last.
+  const long long year = date.Year - (date.Month <= 2 ? 1 : 0);
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const long long year_of_era = year - era * 400;
+  const long long month = date.Month > 2 ? date.Month - 3 : date.Month + 9;
+  const long long day_of_year = (153 * month + 2) / 5 + date.Day - 1;
+  const long long day_of_era =
+      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
+Date DateOfDayNumber(long long day) {
+  // The inverse of DayNumber (civil-from-days).
+  day += 719468;
+  const long long era = (day >= 0 ? day : day - 146096) / 146097;
+  const long long day_of_era = day - era * 146097;
+  const long long year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const long long day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const long long month = (5 * day_of_year + 2) / 153;
+  const int day_of_month = static_cast<int>(day_of_year - (153 * month + 2) / 5 + 1);
+  const int month_number = static_cast<int>(month < 10 ? month + 3 : month - 9);
+  const long long year = year_of_era + era * 400 + (month_number <= 2 ? 1 : 0);
+  return {month_number, day_of_month, static_cast<int>(year)};
+}
+
+std::string GroupedDigits(unsigned long long value) {
+  std::string digits = std::to_string(value);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string FilesAndBytes(unsigned long long files, unsigned long long bytes) {
+  return GroupedDigits(files) + (files == 1 ? " file, " : " files, ") + GroupedDigits(bytes) +
+         (bytes == 1 ? " byte" : " bytes");
+}

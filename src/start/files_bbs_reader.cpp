@@ -1,0 +1,191 @@
+#include "start/files_bbs_reader.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/ekd_layout.h"
+#include "core/text_fields.h"
+#include "start/listing_entry.h"
+
+namespace {
+
+constexpr ByteSet Digits("0123456789");
+constexpr ByteSet SizeChars("0123456789,");
+// First characters that make a line a comment or heading: no file name begins with them.
+constexpr ByteSet HeadingStarts("-=*/\\[]:|<>+;,?\"");
+constexpr std::string_view ContinuationMarks = "|+>";
+// Texts that upload processors write where an archive had no description.
+constexpr std::string_view Placeholders[] = {
+    "no description available",
+    "no id file found for this archive file",
+};
+
+bool IsIndent(char c) { return c == ' ' || c == '\t'; }
+
+// The next word of `rest` (up to a blank or tab), taken off its front with the blanks after it.
+std::string_view TakeWord(std::string_view& rest) {
+  std::size_t end = 0;
+  while (end < rest.size() && !IsIndent(rest[end])) ++end;
+  std::string_view word = rest.substr(0, end);
+  while (end < rest.size() && IsIndent(rest[end])) ++end;
+  rest.remove_prefix(end);
+  return word;
+}
+
+// The next word when `accept` takes it; else nothing is taken.
+template <typename Accept>
+bool TakeWordIf(std::string_view& rest, Accept accept) {
+  std::string_view copy = rest;
+  if (!accept(TakeWord(copy))) return false;
+  rest = copy;
+  return true;
+}
+
+bool IsCounter(std::string_view word) {
+  if (word.size() < 2 || word.front() != '[' || word.back() != ']') return false;
+  return AllCharsInSet(word.substr(1, word.size() - 2), Digits);
+}
+
+bool IsSize(std::string_view word) {
+  return !word.empty() && AllCharsInSet(word, SizeChars) && Digits.AnyOf(word);
+}
+
+// MM-DD-YY, MM/DD/YY or MM-DD-YYYY (one separator throughout) as "MM-DD-YY" in `date`;
+// empty for the placeholder date of all zeros.
+bool IsDate(std::string_view word, std::string& date) {
+  if (word.size() != 8 && word.size() != 10) return false;
+  const char separator = word[2];
+  if ((separator != '-' && separator != '/') || word[5] != separator) return false;
+  if (word.size() == 10 && separator != '-') return false;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7}) {
+    if (!Digits.Has(word[i])) return false;
+  }
+  if (word.size() == 10 && !(Digits.Has(word[8]) && Digits.Has(word[9]))) return false;
+  const std::string_view year = word.substr(word.size() - 2);
+  date.assign(word.substr(0, 2)).append("-").append(word.substr(3, 2)).append("-").append(year);
+  if (date == "00-00-00") date.clear();
+  return true;
+}
+
+bool IsPlaceholder(std::string_view description) {
+  if (!description.empty() && description.back() == '.') description.remove_suffix(1);
+  for (std::string_view placeholder : Placeholders) {
+    if (description.size() != placeholder.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < placeholder.size() && same; ++i) {
+      char c = description[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == placeholder[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// A long file name in quotes, as some listings write names with blanks.
+bool StartsWithQuotedName(std::string_view line) {
+  return line.size() > 2 && line[0] == '"' && line.find('"', 1) != std::string_view::npos;
+}
+
+void MakeComment(const std::string& line, StartItem& item) {
+  item.kind = StartItem::Kind::Comment;
+  if (KindOf(line) == LineKind::Comment) {
+    item.Line = line;
+  } else {
+    item.Line.assign("*").append(line);
+  }
+}
+
+}  // namespace
+
+FilesBbsReader::FilesBbsReader(std::unique_ptr<LineReader> file, ListedFileLookup lookup,
+                               StartKeyRule key_rule)
+    : file_(std::move(file)), lookup_(std::move(lookup)), key_rule_(std::move(key_rule)) {}
+
+void FilesBbsReader::Close() { file_->Close(); }
+
+bool FilesBbsReader::Fetch() {
+  have_line_ = file_->ReadLine(line_);
+  return have_line_;
+}
+
+bool FilesBbsReader::Next(StartItem& item) {
+  if (!have_line_ && !Fetch()) return false;
+  have_line_ = false;
+  item.Ext.Clear();
+  item.Reason.clear();
+  item.LineNumber = file_->LinesRead();
+  // A continuation that follows no entry (GatherContinuations takes all others) is a heading.
+  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) ||
+      (HeadingStarts.Has(line_[0]) && !StartsWithQuotedName(line_))) {
+    MakeComment(line_, item);
+    return true;
+  }
+  ReadEntry(item);
+  GatherContinuations(item);
+  return true;
+}
+
+void FilesBbsReader::ReadEntry(StartItem& item) {
+  std::string_view rest = line_;
+  std::string_view name;
+  if (StartsWithQuotedName(rest)) {
+    const std::size_t quote = rest.find('"', 1);
+    name = rest.substr(1, quote - 1);
+    rest.remove_prefix(quote + 1);
+    while (!rest.empty() && IsIndent(rest[0])) rest.remove_prefix(1);
+  } else {
+    name = TakeWord(rest);
+  }
+  if (const char* fault = ListedNameFault(name)) {
+    item.kind = StartItem::Kind::Excluded;
+    item.Line = line_;
+    item.Reason = fault;
+    return;
+  }
+  size_.clear();
+  date_.clear();
+  TakeWordIf(rest, IsCounter);
+  TakeWordIf(rest, [this](std::string_view word) {
+    if (!IsSize(word)) return false;
+    size_.assign(word);
+    return true;
+  });
+  TakeWordIf(rest, [this](std::string_view word) { return IsDate(word, date_); });
+  TakeWordIf(rest, IsCounter);
+  std::string_view description = TrimmedBlanksAndTabs(rest);
+  if (IsPlaceholder(description)) description = {};
+  FillFromFile(lookup_, name, size_, date_);
+  std::string line;
+  if (const char* fault = BuildEntryLine(name, size_, date_, description, line)) {
+    item.kind = StartItem::Kind::Excluded;
+    item.Line = line_;
+    item.Reason = fault;
+    return;
+  }
+  item.kind = StartItem::Kind::Entry;
+  item.Line = std::move(line);
+  BuildStartKey(item.Line, key_rule_, item.Key);
+}
+
+void FilesBbsReader::GatherContinuations(StartItem& item) {
+  while (Fetch()) {
+    if (!IsIndent(line_[0]) || TrimmedBlanksAndTabs(line_).empty()) return;
+    if (item.kind == StartItem::Kind::Excluded) {
+      item.Ext.Append(line_);
+      continue;
+    }
+    std::string_view text(line_);
+    text.remove_prefix(text.find_first_not_of(" \t"));
+    if (ContinuationMarks.find(text[0]) != std::string_view::npos) {
+      text.remove_prefix(1);
+      if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+    }
+    std::string ext = "  ";
+    ext.append(text);
+    StripTrailing(ext, ' ');
+    if (ext.size() < 2) ext = "  ";
+    item.Ext.Append(std::move(ext));
+  }
+  have_line_ = false;
+}
