@@ -174,3 +174,62 @@ TEST(LineReaderTest, CloseEndsTheLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives a text in reads as large as asked, failing with error 57 once `fail_at` bytes are given.
+class LargeText : public ReadableFile {
+ public:
+  LargeText(std::string text, std::size_t fail_at) : text_(std::move(text)), fail_at_(fail_at) {}
+  int Read(char* buffer, std::size_t size, std::size_t* count) override {
+    if (given_ >= fail_at_) return 57;
+    *count = std::min({size, text_.size() - given_, fail_at_ - given_});
+    std::memcpy(buffer, text_.data() + given_, *count);
+    given_ += *count;
+    return 0;
+  }
+
+ private:
+  std::string text_;
+  std::size_t fail_at_;
+  std::size_t given_ = 0;
+};
+
+// Blocks that fill the buffer are followed by the next one read ahead on another thread: the
+// lines still come in order across every block, and a failure of a block read ahead is told
+// when the reader reaches it, not before.
+TEST(LineReaderTest, BlocksReadAheadGiveEveryLineInOrderAndTheirFailureInItsPlace) {
+  std::string text;
+  Lines expected;
+  for (int i = 0; i < 200000; ++i) {
+    expected.push_back("line " + std::to_string(i) +
+                       std::string(static_cast<std::size_t>(i % 37), 'x'));
+    text += expected.back() + "\r\n";
+  }
+  for (const std::size_t fail_at : {std::string::npos, text.size() / 2}) {
+    LineReader reader(std::make_unique<LargeText>(text, fail_at), "Unable to read MergeTo file ",
+                      "MASTER.DIR");
+    std::size_t read = 0;
+    std::string line;
+    try {
+      while (reader.ReadLine(line)) {
+        ASSERT_LT(read, expected.size());
+        ASSERT_EQ(line, expected[read]);
+        ++read;
+      }
+      EXPECT_EQ(fail_at, std::string::npos);
+      EXPECT_EQ(read, expected.size());
+    } catch (const FileFailure& failure) {
+      EXPECT_NE(fail_at, std::string::npos);
+      EXPECT_EQ(failure.Number, 57);
+      EXPECT_EQ(failure.Name, "MASTER.DIR");
+      // Every whole line before the failing byte was handed out first, and no other.
+      std::size_t offset = 0;
+      for (std::size_t k = 0; k < read; ++k) offset += expected[k].size() + 2;
+      EXPECT_LE(offset, fail_at);
+      EXPECT_GT(offset + expected[read].size() + 2, fail_at);
+    }
+  }
+}
+
+}  // namespace

@@ -20,7 +20,7 @@ LineWriter::LineWriter(std::unique_ptr<WritableFile> file, std::string failure_m
       failure_message_(std::move(failure_message)),
       file_name_(std::move(file_name)),
       buffer_(BufferSize),
-      behind_(std::make_unique<WriteBehind>(*file_)) {}
+      behind_(std::make_unique<BackgroundJob>()) {}
 
 LineWriter::~LineWriter() { Discard(); }
 
@@ -75,7 +75,11 @@ void LineWriter::Flush() {
   if (const int error = file_->Write(buffer_.data(), size)) Fail(error);
 #else
   if (other_buffer_.size() == 0) other_buffer_ = ByteBuffer(buffer_.size());
-  if (const int error = behind_->Start(buffer_.data(), size)) Fail(error);
+  WritableFile* file = file_.get();
+  const char* data = buffer_.data();
+  if (const int error = behind_->Start([file, data, size] { return file->Write(data, size); })) {
+    Fail(error);
+  }
   std::swap(buffer_, other_buffer_);
 #endif
 }

@@ -7,7 +7,7 @@
 
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
-#include "platform/write_behind.h"
+#include "platform/background_job.h"
 
 // Writes lines ended by carriage return and line feed through two large buffers: while one is
 // written out (on a thread of its own), the other is filled. A write failure throws FileFailure
@@ -56,5 +56,5 @@ class LineWriter {
   ByteBuffer buffer_;
   ByteBuffer other_buffer_;  // the one being written, or the next to fill
   std::size_t used_ = 0;
-  std::unique_ptr<WriteBehind> behind_;
+  std::unique_ptr<BackgroundJob> behind_;  // writes the filled buffers
 };

@@ -1,6 +1,8 @@
-#include "platform/write_behind.h"
+#include "platform/background_job.h"
 
-WriteBehind::~WriteBehind() {
+#include <utility>
+
+BackgroundJob::~BackgroundJob() {
   if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -10,24 +12,27 @@ WriteBehind::~WriteBehind() {
   thread_.join();
 }
 
-int WriteBehind::Wait() {
+int BackgroundJob::Wait() {
+  started_ = false;
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return data_ == nullptr; });
+  changed_.wait(lock, [this] { return !job_; });
   if (thrown_) {
     std::exception_ptr thrown = thrown_;
     thrown_ = nullptr;
     std::rethrow_exception(thrown);
   }
-  return error_;
+  const int error = error_;
+  error_ = 0;
+  return error;
 }
 
-int WriteBehind::Start(const char* data, std::size_t size) {
+int BackgroundJob::Start(std::function<int()> job) {
   if (const int error = Wait()) return error;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    data_ = data;
-    size_ = size;
+    job_ = std::move(job);
   }
+  started_ = true;
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { Loop(); });
   } else {
@@ -36,26 +41,24 @@ int WriteBehind::Start(const char* data, std::size_t size) {
   return 0;
 }
 
-void WriteBehind::Loop() {
+void BackgroundJob::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return data_ != nullptr || stopping_; });
-    if (data_ == nullptr) return;
-    const char* data = data_;
-    const std::size_t size = size_;
+    changed_.wait(lock, [this] { return job_ || stopping_; });
+    if (!job_) return;
     lock.unlock();
     int error = 0;
     std::exception_ptr thrown;
     try {
-      error = file_.Write(data, size);
+      error = job_();
     } catch (...) {
-      // An interrupt ends a blocked write; the run learns of it at its next buffer.
+      // An interrupt ends a blocked read or write; the program learns of it when it waits.
       thrown = std::current_exception();
     }
     lock.lock();
-    if (error_ == 0) error_ = error;
-    if (!thrown_) thrown_ = thrown;
-    data_ = nullptr;
+    error_ = error;
+    thrown_ = thrown;
+    job_ = nullptr;
     changed_.notify_all();
   }
 }
