@@ -3,7 +3,7 @@
 #include <charconv>
 #include <utility>
 
-#include "console/cp437.h"
+#include "core/cp437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
+#include "core/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "core/cp437.h"
 
 namespace {
 bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
