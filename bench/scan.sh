@@ -73,7 +73,12 @@ printf '%s\r\n' '/SCANDIR=UPLOADS /MERGETO=WORK.DIR /NEWDIR=WORK.DIR /STARTUSEDI
   '/BATCH' '/RUN' >SCAN.CFG
 printf '%s\r\n' '/STARTDIR=ONE.LST /MERGETO=WORK.DIR /NEWDIR=WORK.DIR /BATCH' '/RUN' >PLAIN.CFG
 printf '%s\r\n' 'ONE.ZIP          1,000  01-02-93  One entry' >ONE.LST
-printf '%s\r\n' '/SCANDIR=UPLOADS /MERGETO=MASTER.DIR' '/RUN' >AUDIT.CFG
+# The audited area is one whose listing holds its folder: the uploads scanned into a master of
+# their own (the generated master lists no file of the folder, and would give a finding a line).
+printf '%s\r\n' '/SCANDIR=UPLOADS /NEWDIR=AREA.DIR /NEWLEN=80 /BATCH' '/RUN' >AREA.CFG
+printf '%s\r\n' '/SCANDIR=UPLOADS /MERGETO=AREA.DIR' '/RUN' >AUDIT.CFG
+rm -f AREA.DIR
+"$bin" AREA.CFG >/dev/null
 
 cp MASTER.DIR WORK.DIR
 plain=$(seconds "$bin" PLAIN.CFG)
