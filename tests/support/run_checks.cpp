@@ -6,9 +6,11 @@
 // target directory and FILE_ID.DIZ (missing parts are empty; the last part keeps any further
 // markers).
 //
-// The configuration stays as the input gives it, with three changes that keep the run one
+// The configuration stays as the input gives it, with four changes that keep the run one
 // batch run on the in-memory files: bytes 26 are removed (they would end the file early), lines
-// that would end the run early ("/RUN" ...) are removed, and two lines are appended: "END" (it
+// that would end the run early ("/RUN" ...) are removed, lines with a keyword the checks do not
+// model (a scanned folder or another listing format as the source, exports, lists, the report,
+// the target's names) are removed, and two lines are appended: "END" (it
 // closes a "/REPLACECAT=" block left open) and a line naming START.DIR, NEW.DIR and the target
 // (or none), with /BATCH and the chosen /NEWLEN=. A fake command runner leaves the fuzzed
 // FILE_ID.DIZ for every archive, and every name that ends in ".ZIP" exists.
@@ -101,6 +103,18 @@ bool EndsRun(std::string_view line) {
   return !line.empty() && line[0] != '*' && StartsWith(WithoutBlanks(Upper(line)), "/RUN");
 }
 
+// Keywords whose runs the checks do not model: another start source, lists of the target's
+// names, and files written beside the new directory.
+bool UnmodelledKeyword(std::string_view line) {
+  const std::string packed = WithoutBlanks(Upper(line));
+  for (std::string_view keyword :
+       {"/SCANDIR=", "/SCANMASK=", "/SCANDATE=", "/NEWONLY", "/UPDATECHANGED", "/DROPMISSING",
+        "/STARTFORMAT=", "/EXPORT=", "/NEWFILES=", "/ALLFILES=", "/REPORT="}) {
+    if (packed.find(keyword) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::string BuildConfig(const RunInput& input) {
   std::string text;
   for (char c : input.config) {
@@ -114,7 +128,7 @@ std::string BuildConfig(const RunInput& input) {
     at = feed == std::string::npos ? text.size() : feed + 1;
     std::string line = piece;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!EndsRun(line)) config += piece + "\n";
+    if (!EndsRun(line) && !UnmodelledKeyword(line)) config += piece + "\n";
   }
   config +=
       "END\n/STARTDIR=START.DIR /NEWDIR=NEW.DIR /BATCH /NEWLEN=" + std::to_string(input.new_len) +
