@@ -13,7 +13,6 @@ BackgroundJob::~BackgroundJob() {
 }
 
 int BackgroundJob::Wait() {
-  started_ = false;
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !job_; });
   if (thrown_) {
@@ -32,7 +31,6 @@ int BackgroundJob::Start(std::function<int()> job) {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = std::move(job);
   }
-  started_ = true;
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { Loop(); });
   } else {

@@ -7,8 +7,8 @@
 #include <thread>
 
 // One file operation at a time done on a thread of its own, so that the program goes on with
-// the next buffer on one core while the last one is written (or the next one read) on another.
-// The caller hands over a job and may not touch what the job uses until it has waited for it.
+// the next buffer on one core while the last one is written on another. The caller hands over
+// a job and may not touch what the job uses until it has waited for it.
 class BackgroundJob {
  public:
   BackgroundJob() = default;
@@ -22,8 +22,6 @@ class BackgroundJob {
   int Start(std::function<int()> job);
   // Waits until the job in flight has ended; returns as Start does.
   int Wait();
-  // Whether a job was started and not yet waited for.
-  bool Busy() const { return started_; }
 
  private:
   void Loop();
@@ -32,7 +30,6 @@ class BackgroundJob {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::function<int()> job_;  // the job in flight; empty when there is none
-  bool started_ = false;      // touched by the caller only
   bool stopping_ = false;
   int error_ = 0;
   std::exception_ptr thrown_;

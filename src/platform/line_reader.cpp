@@ -132,7 +132,6 @@ bool LineReader::NextLineSlowly(std::string_view& line) {
 }
 
 void LineReader::Close() {
-  ahead_.reset();  // the read in flight ends before its file goes
   file_.reset();
   ended_ = true;
   begin_ = end_ = 0;
@@ -146,13 +145,7 @@ bool LineReader::Fill() {
   if (ended_) return false;
   Interrupts::ThrowIfPending();
   std::size_t count = 0;
-  if (ahead_ && ahead_->job.Busy()) {
-    if (const int error = ahead_->job.Wait()) {
-      throw FileFailure{error, failure_message_, file_name_};
-    }
-    std::swap(buffer_, ahead_->buffer);
-    count = ahead_->count;
-  } else if (const int error = file_->Read(buffer_.data(), buffer_.size(), &count)) {
+  if (const int error = file_->Read(buffer_.data(), buffer_.size(), &count)) {
     throw FileFailure{error, failure_message_, file_name_};
   }
   if (count == 0) {
@@ -160,21 +153,5 @@ bool LineReader::Fill() {
     return false;
   }
   end_ = count;
-  // A block that filled the buffer most likely has more behind it.
-  if (count == buffer_.size()) ReadAhead();
   return true;
-}
-
-void LineReader::ReadAhead() {
-#ifndef TALVEX_NO_READ_AHEAD
-  if (!ahead_) {
-    ahead_ = std::make_unique<Ahead>();
-    ahead_->buffer = ByteBuffer(buffer_.size());
-  }
-  Ahead* ahead = ahead_.get();
-  ReadableFile* file = file_.get();
-  ahead->job.Start([ahead, file] {
-    return file->Read(ahead->buffer.data(), ahead->buffer.size(), &ahead->count);
-  });
-#endif
 }

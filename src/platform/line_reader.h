@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/background_job.h"
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
 
@@ -64,15 +63,6 @@ class LineReader {
     return static_cast<const char*>(std::memchr(buffer_.data() + begin_, '\n', end_ - begin_));
   }
   bool Fill();
-  // Starts reading the block after the one just read, on another core.
-  void ReadAhead();
-
-  // The next block, read by a job of its own while the current one is used.
-  struct Ahead {
-    ByteBuffer buffer;
-    std::size_t count = 0;
-    BackgroundJob job;
-  };
 
   std::unique_ptr<ReadableFile> file_;
   std::string failure_message_;
@@ -83,6 +73,4 @@ class LineReader {
   std::size_t end_ = 0;    // one past the last valid byte in buffer_
   long long lines_read_ = 0;
   bool ended_ = false;  // the file has no more bytes to give
-  // Made when a first block fills the buffer (a small file needs none); goes before file_.
-  std::unique_ptr<Ahead> ahead_;
 };

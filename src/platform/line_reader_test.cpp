@@ -195,10 +195,9 @@ class LargeText : public ReadableFile {
   std::size_t given_ = 0;
 };
 
-// Blocks that fill the buffer are followed by the next one read ahead on another thread: the
-// lines still come in order across every block, and a failure of a block read ahead is told
-// when the reader reaches it, not before.
-TEST(LineReaderTest, BlocksReadAheadGiveEveryLineInOrderAndTheirFailureInItsPlace) {
+// A file of many blocks gives every line in order across the blocks, and a failure in the
+// middle is told when the reader reaches it, after every whole line before it.
+TEST(LineReaderTest, ManyBlocksGiveEveryLineInOrderAndAFailureInItsPlace) {
   std::string text;
   Lines expected;
   for (int i = 0; i < 200000; ++i) {
