@@ -11,6 +11,7 @@
 
 #include "platform/error_numbers.h"
 #include "platform/interrupts.h"
+#include "platform/open_file.h"
 
 namespace {
 
@@ -32,20 +33,6 @@ void Finish(EVP_MD_CTX* context, Sha256Digest* digest) {
   unsigned int length = 0;
   EVP_DigestFinal_ex(context, digest->data(), &length);
 }
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/interrupts.h"
+#include "platform/open_file.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -199,28 +200,11 @@ MemberRead RunBounded(ArchiveType type, const std::function<int(archive*)>& open
   }
 }
 
-// Closes a file descriptor when it goes.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
-MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType type,
-                                        std::string_view member_name, std::size_t limit,
-                                        std::string* bytes) {
-  // The file was found as a regular file, but may have been swapped since: a named pipe must
-  // not hold us at the open, and nothing but a regular file is read.
+// Runs `work` on the archive file at `path`, bounded as RunBounded bounds it. The file was found
+// as a regular file, but may have been swapped since: a named pipe must not hold us at the
+// open, and nothing but a regular file is read.
+MemberRead WorkOnFile(const std::string& path, ArchiveType type, const ArchiveWork& work,
+                      std::string* found) {
   const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status;
   if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -228,6 +212,16 @@ MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType typ
   }
   return RunBounded(
       type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
+      work, found);
+}
+
+}  // namespace
+
+MemberRead LibArchiveReader::ReadMember(const std::string& path, ArchiveType type,
+                                        std::string_view member_name, std::size_t limit,
+                                        std::string* bytes) {
+  return WorkOnFile(
+      path, type,
       [&](archive* reading, std::string* found) {
         return FindMember(reading, member_name, limit, found);
       },
@@ -238,15 +232,10 @@ MemberRead LibArchiveReader::ReadFirstMember(const std::string& path, ArchiveTyp
                                              std::span<const std::string_view> member_names,
                                              std::size_t limit, std::string* bytes,
                                              std::size_t* which) {
-  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status;
-  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return MemberRead::Unreadable;
-  }
   // The member's place in `member_names` comes back as the first byte of what is found.
   std::string found;
-  const MemberRead outcome = RunBounded(
-      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
+  const MemberRead outcome = WorkOnFile(
+      path, type,
       [&](archive* reading, std::string* data) {
         std::size_t index = 0;
         const MemberRead read = FindFirstMember(reading, member_names, limit, data, &index);
@@ -263,15 +252,10 @@ MemberRead LibArchiveReader::ReadFirstMember(const std::string& path, ArchiveTyp
 
 MemberRead LibArchiveReader::NewestMemberTime(const std::string& path, ArchiveType type,
                                               std::int64_t* newest) {
-  const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status;
-  if (file.Fd() < 0 || fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return MemberRead::Unreadable;
-  }
   // The time comes back as decimal text.
   std::string found;
-  const MemberRead outcome = RunBounded(
-      type, [&](archive* reading) { return archive_read_open_fd(reading, file.Fd(), ReadBlock); },
+  const MemberRead outcome = WorkOnFile(
+      path, type,
       [&](archive* reading, std::string* text) {
         std::int64_t time = 0;
         const MemberRead read = FindNewestTime(reading, &time);
