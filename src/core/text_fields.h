@@ -58,6 +58,13 @@ inline void AssignFitted(std::string& record, std::string_view text, std::size_t
   FitTo(record, length);
 }
 
+// The text without its leading and trailing blanks (as TrimBlanks, without copying).
+inline std::string_view WithoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // Writes `field` into `record` from 1-based `column`, never changing the record's length:
 // what would run past its end is cut. A column below 1 writes nothing.
 inline void WriteField(std::string& record, int column, std::string_view field) {

@@ -5,14 +5,9 @@
 #include <string>
 
 #include "core/ekd_layout.h"
+#include "core/text_fields.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view TrailingTrimmed(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
@@ -52,10 +47,11 @@ void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   const std::string_view body = WithoutCategory(record);
   const std::string_view head = Columns(body, 1, Ekd::SizeEndColumn);
   fields.Name = head.substr(0, head.find(' '));
-  fields.Size = Trimmed(head.substr(fields.Name.size()));
-  fields.Date = Trimmed(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
-  fields.Description = Trimmed(Columns(body, Ekd::DescColumn, body.size()));
-  fields.Category = Trimmed(record.substr(body.size()));
+  fields.Size = WithoutOuterBlanks(head.substr(fields.Name.size()));
+  fields.Date =
+      WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
+  fields.Description = WithoutOuterBlanks(Columns(body, Ekd::DescColumn, body.size()));
+  fields.Category = WithoutOuterBlanks(record.substr(body.size()));
   fields.PlainLines.push_back(TrailingTrimmed(body));
   // Folded texts: each FoldMark followed by a record as long as the entry's.
   while (!folded.empty()) {

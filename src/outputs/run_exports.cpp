@@ -28,8 +28,8 @@ std::string AreaTitle(std::string_view titles, const std::string& NewDir) {
 
 void ForgetOwnExports(RunSettings& s) {
   const bool pages_of_all_areas = !s.AllFiles.empty();
-  std::erase_if(s.Exports, [pages_of_all_areas](const ExportSetting& spec) {
-    return !(pages_of_all_areas && spec.Kind == ExportSetting::Format::Html);
+  std::erase_if(s.Exports, [pages_of_all_areas](const ExportSetting& wanted) {
+    return !(pages_of_all_areas && wanted.Kind == ExportSetting::Format::Html);
   });
   s.NewFiles.clear();
 }
@@ -65,11 +65,11 @@ void RefuseClashes(const RunSettings& s, FileSystem& files, const std::vector<st
 
 void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
   std::vector<std::string> names;
-  for (const ExportSetting& spec : s.Exports) {
+  for (const ExportSetting& wanted : s.Exports) {
     // A page of all areas is met again by every run that names it.
-    if (spec.Kind != ExportSetting::Format::Html || s.AllFiles.empty() ||
-        !all_areas_.contains(spec.Name)) {
-      names.push_back(spec.Name);
+    if (wanted.Kind != ExportSetting::Format::Html || s.AllFiles.empty() ||
+        !all_areas_.contains(wanted.Name)) {
+      names.push_back(wanted.Name);
     }
   }
   if (!s.NewFiles.empty()) names.push_back(s.NewFiles);
@@ -116,14 +116,14 @@ void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
     return areas;
   };
 
-  for (const ExportSetting& spec : s.Exports) {
+  for (const ExportSetting& wanted : s.Exports) {
     using Format = ExportSetting::Format;
-    if (spec.Kind == Format::Html && !s.AllFiles.empty()) {
-      all(spec.Name, true);
+    if (wanted.Kind == Format::Html && !s.AllFiles.empty()) {
+      all(wanted.Name, true);
       continue;
     }
-    OwnFile& out = own(spec.Name);
-    switch (spec.Kind) {
+    OwnFile& out = own(wanted.Name);
+    switch (wanted.Kind) {
       case Format::FilesBbs:
         out.Writer = std::make_unique<FilesBbsWriter>(*out.File);
         break;

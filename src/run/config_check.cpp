@@ -8,8 +8,8 @@
 #include "core/run_layout.h"
 #include "core/text_fields.h"
 #include "entry/diz_import.h"
-#include "platform/error_numbers.h"
 #include "outputs/run_exports.h"
+#include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 #include "platform/line_capped_file.h"
 #include "platform/line_reader.h"
@@ -221,7 +221,7 @@ void ConfigCheck::CheckRun(long long run_line, int run_number) {
     Finding(here, "new directory " + s.NewDir + " cannot be created: error " + Number(error));
   }
   std::vector<std::string> exports = {s.NewFiles, s.AllFiles};
-  for (const ExportSetting& spec : s.Exports) exports.push_back(spec.Name);
+  for (const ExportSetting& wanted : s.Exports) exports.push_back(wanted.Name);
   for (const std::string& name : exports) {
     if (name.empty()) continue;
     if (int error = files_.CheckWritable(name)) {

@@ -64,31 +64,31 @@ void ValueAsWritten(const OptionLineForms& line, std::string_view keyword, std::
 }
 
 // "FORMAT:name"; false for an unknown format or no name.
-bool ReadExport(std::string_view value, ExportSetting& spec) {
+bool ReadExport(std::string_view value, ExportSetting& wanted) {
   const std::size_t colon = value.find(':');
   if (colon == std::string_view::npos || colon + 1 == value.size()) return false;
   std::string format(value.substr(0, colon));
   UpperCase(format);
   if (format == "FILESBBS") {
-    spec.Kind = ExportSetting::Format::FilesBbs;
+    wanted.Kind = ExportSetting::Format::FilesBbs;
   } else if (format == "DESCRIPTION") {
-    spec.Kind = ExportSetting::Format::Description;
+    wanted.Kind = ExportSetting::Format::Description;
   } else if (format == "JSON") {
-    spec.Kind = ExportSetting::Format::Json;
+    wanted.Kind = ExportSetting::Format::Json;
   } else if (format == "HTML") {
-    spec.Kind = ExportSetting::Format::Html;
+    wanted.Kind = ExportSetting::Format::Html;
   } else {
     return false;
   }
-  spec.Name.assign(value.substr(colon + 1));
+  wanted.Name.assign(value.substr(colon + 1));
   return true;
 }
 
 }  // namespace
 
 bool IsExportValue(std::string_view value) {
-  ExportSetting spec;
-  return ReadExport(value, spec);
+  ExportSetting wanted;
+  return ReadExport(value, wanted);
 }
 
 const std::vector<OptionKeyword>& OptionKeywords() {
@@ -176,11 +176,13 @@ const std::vector<OptionKeyword>& OptionKeywords() {
                [](const OptionLineForms& line, RunSettings& s) {
                  if (!Contains(line.Packed, "/EXPORT=")) return;
                  for (const std::string& value : ValuesAsWritten(line, "/EXPORT=")) {
-                   ExportSetting spec;
-                   if (!ReadExport(value, spec)) continue;
-                   auto same_name = [&spec](const ExportSetting& e) { return e.Name == spec.Name; };
+                   ExportSetting wanted;
+                   if (!ReadExport(value, wanted)) continue;
+                   auto same_name = [&wanted](const ExportSetting& e) {
+                     return e.Name == wanted.Name;
+                   };
                    std::erase_if(s.Exports, same_name);
-                   s.Exports.push_back(std::move(spec));
+                   s.Exports.push_back(std::move(wanted));
                  }
                }),
         Custom("/NEWFILES=",

@@ -16,7 +16,7 @@ std::unique_ptr<StartSource> ChooseStartSource(const RunSettings& s, const RunLa
   }
   // The readers give EKD entry lines, dates already MM-DD-YY at the EKD column.
   StartKeyRule key_rule{layout.ByDate, layout.KeyLen, 1, Ekd::DateColumn, false, s.AddDate};
-  ListedFileLookup lookup = FolderLookup(files, FolderOf(s.StartDir));
+  ListedFileLookup lookup = FolderLookup(files, ListingFolder(s.StartDir));
   if (s.StartFormat == StartListing::FilesBbs) {
     return std::make_unique<FilesBbsReader>(std::move(file), std::move(lookup),
                                             std::move(key_rule));

@@ -19,13 +19,6 @@ constexpr int DateReach = 8;
 // no further than the third run.
 constexpr int DatePieceRoom = 3;
 
-// The text without its leading and trailing blanks (as TrimBlanks, without copying).
-std::string_view WithoutOuterBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // True when `column` switches its field on and the line has a character in that column.
 bool Reaches(std::string_view line, int column) {
   return column > 0 && line.size() >= static_cast<std::size_t>(column);
@@ -119,8 +112,8 @@ bool ConvertedDate(std::string_view line, int column, char (&date)[Ekd::DateLeng
   return true;
 }
 
-void StartDateKey(std::string_view start_line, int date_at, bool convert,
-                  std::string_view add_date, MergeKey& key) {
+void StartDateKey(std::string_view start_line, int date_at, bool convert, std::string_view add_date,
+                  MergeKey& key) {
   if (!add_date.empty()) {
     DateTextKey(add_date, key);
     return;

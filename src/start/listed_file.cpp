@@ -21,7 +21,7 @@ ListedFileLookup FolderLookup(FileSystem& files, std::string folder) {
   };
 }
 
-std::string FolderOf(std::string_view listing_name) {
+std::string ListingFolder(std::string_view listing_name) {
   const std::size_t separator = listing_name.find_last_of("/\\");
   if (separator == std::string_view::npos) return {};
   return std::string(listing_name.substr(0, separator + 1));

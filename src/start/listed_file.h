@@ -23,4 +23,4 @@ ListedFileLookup FolderLookup(FileSystem& files, std::string folder);
 
 // The folder part of a listing's name, with its separator ("" when it has none): where the
 // files it lists are looked up.
-std::string FolderOf(std::string_view listing_name);
+std::string ListingFolder(std::string_view listing_name);

@@ -30,7 +30,7 @@ TEST(ListedFileTest, FindsTheFileInTheListingsFolder) {
   SetDay(scratch / "area/upload.zip", 1999, 12, 31);
   scratch.MakeFolder("area/SUB.ZIP");  // a folder is no listed file
   PosixFileSystem files;
-  const ListedFileLookup lookup = FolderLookup(files, FolderOf(scratch / "area/FILES.BBS"));
+  const ListedFileLookup lookup = FolderLookup(files, ListingFolder(scratch / "area/FILES.BBS"));
 
   ListedFile file;
   // The listing writes the name in upper case; the name rules find it.
@@ -44,10 +44,10 @@ TEST(ListedFileTest, FindsTheFileInTheListingsFolder) {
 }
 
 TEST(ListedFileTest, TakesTheFolderOfTheListing) {
-  EXPECT_EQ(FolderOf("FILES.BBS"), "");
-  EXPECT_EQ(FolderOf("/srv/bbs/area1/FILES.BBS"), "/srv/bbs/area1/");
-  EXPECT_EQ(FolderOf("AREA1\\FILES.BBS"), "AREA1\\");
-  EXPECT_EQ(FolderOf("/FILES.BBS"), "/");
+  EXPECT_EQ(ListingFolder("FILES.BBS"), "");
+  EXPECT_EQ(ListingFolder("/srv/bbs/area1/FILES.BBS"), "/srv/bbs/area1/");
+  EXPECT_EQ(ListingFolder("AREA1\\FILES.BBS"), "AREA1\\");
+  EXPECT_EQ(ListingFolder("/FILES.BBS"), "/");
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ constexpr std::string_view ProgramTempSuffix = ".TMP";
 constexpr std::string_view DizTempStem = "FILE_ID.DIZ.";
 constexpr std::size_t DizTempUnique = 6;
 
-std::string_view WithoutOuterBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 const char* ScanSkipText(ScanSkip skip) {
