@@ -1,6 +1,8 @@
 #include "merge/merge.h"
 
 Merge::Step Merge::Next() {
+  start_read_ = false;
+  target_read_ = false;
   if (start_state_ == Input::NeedsRead) {
     if (!start_.Next(start_item_)) {
       start_state_ = Input::Exhausted;
@@ -10,7 +12,7 @@ Merge::Step Merge::Next() {
       return Step::StartExcluded;
     } else {
       start_state_ = Input::Holds;
-      return Step::StartRead;
+      start_read_ = true;
     }
   }
   if (target_state_ == Input::NeedsRead) {
@@ -23,7 +25,7 @@ Merge::Step Merge::Next() {
       trailing_ = true;
     } else {
       target_state_ = Input::Holds;
-      return Step::TargetRead;
+      target_read_ = true;
     }
   }
   if (!first_reads_done_) {

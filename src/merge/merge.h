@@ -15,8 +15,6 @@ class Merge {
     StartComment,    // Start() holds a comment line
     StartExcluded,   // Start() holds an entry that its source leaves out, with the reason
     TargetComment,   // Target() holds a comment line (with extended lines gathered before it)
-    StartRead,       // Start() holds the entry just read (it goes later, as StartEntry)
-    TargetRead,      // Target() holds the entry just read (it goes later, as TargetEntry)
     FirstReadsDone,  // both inputs hold their first entry: the place of the header line
     StartEntry,      // Start()'s entry goes now
     TargetEntry,     // Target()'s entry goes now
@@ -30,6 +28,10 @@ class Merge {
       : start_(start), target_(target), century_(century) {}
 
   Step Next();
+  // Whether the step Next gave last read a new entry of that input (it goes later, as a
+  // StartEntry or TargetEntry step): the moment its key is known.
+  bool StartEntryRead() const { return start_read_; }
+  bool TargetEntryRead() const { return target_read_; }
   StartItem& Start() { return start_item_; }
   TargetItem& Target() { return target_item_; }
 
@@ -44,5 +46,7 @@ class Merge {
   Input start_state_ = Input::NeedsRead;
   Input target_state_ = Input::NeedsRead;
   bool first_reads_done_ = false;
+  bool start_read_ = false;
+  bool target_read_ = false;
   bool trailing_ = false;  // the target's last item is its trailing extended lines
 };

@@ -57,7 +57,10 @@ std::vector<std::string> Steps(const std::vector<std::string>& start,
   Merge merge(start_source, &target_source);
   std::vector<std::string> log;
   for (;;) {
-    switch (merge.Next()) {
+    const Merge::Step step = merge.Next();
+    if (merge.StartEntryRead()) log.push_back("rS" + merge.Start().Line);
+    if (merge.TargetEntryRead()) log.push_back("rT" + std::string(merge.Target().Line));
+    switch (step) {
       case Merge::Step::StartComment:
       case Merge::Step::StartEntry:
         log.push_back("S" + merge.Start().Line);
@@ -69,12 +72,6 @@ std::vector<std::string> Steps(const std::vector<std::string>& start,
       case Merge::Step::TargetEntry:
       case Merge::Step::TargetTrailing:
         log.push_back("T" + std::string(merge.Target().Line));
-        break;
-      case Merge::Step::StartRead:
-        log.push_back("rS" + merge.Start().Line);
-        break;
-      case Merge::Step::TargetRead:
-        log.push_back("rT" + std::string(merge.Target().Line));
         break;
       case Merge::Step::FirstReadsDone:
         log.push_back("H");
@@ -144,10 +141,13 @@ TEST(Merge, CommentsGoWhenTheirInputReachesThem) {
 TEST(Merge, ReadsEachInputOnlyWhenItsEntryHasGone) {
   EXPECT_EQ(Steps({"1", "3"}, {"2"}),
             (std::vector<std::string>{"rS1", "rT2", "H", "S1", "rS3", "T2", "S3"}));
+  // A comment read after an entry of the other input goes with that read's news.
+  EXPECT_EQ(Steps({"1", "*c"}, {"2", "*d", "3"}),
+            (std::vector<std::string>{"rS1", "rT2", "H", "S1", "S*c", "T2", "T*d", "rT3", "T3"}));
   FakeStart start({"1"});
   Merge no_target(start, nullptr);
-  EXPECT_EQ(no_target.Next(), Merge::Step::StartRead);
   EXPECT_EQ(no_target.Next(), Merge::Step::FirstReadsDone);
+  EXPECT_TRUE(no_target.StartEntryRead());
   EXPECT_EQ(no_target.Next(), Merge::Step::StartEntry);
   EXPECT_EQ(no_target.Next(), Merge::Step::End);
 }

@@ -306,7 +306,11 @@ void RunDriver::MergeAndWrite() {
   Merge merge(*start_, head_.Opened ? &target_ : nullptr,
               layout_.ByDate ? settings_.Century : -1);
   for (;;) {
-    switch (merge.Next()) {
+    const Merge::Step step = merge.Next();
+    // A key is shown when its entry is read, before whatever goes next is written.
+    if (merge.StartEntryRead()) console_.Show(start_key_pos_, merge.Start().Key.View());
+    if (merge.TargetEntryRead()) console_.Show(target_key_pos_, merge.Target().Key.View());
+    switch (step) {
       case Merge::Step::StartComment:
         if (settings_.DropComments) {
           if (watcher_) watcher_->StartCommentDropped();
@@ -322,12 +326,6 @@ void RunDriver::MergeAndWrite() {
           const StartItem& item = merge.Start();
           watcher_->StartExcluded(item.LineNumber, item.Line, item.Reason);
         }
-        break;
-      case Merge::Step::StartRead:
-        console_.Show(start_key_pos_, merge.Start().Key.View());
-        break;
-      case Merge::Step::TargetRead:
-        console_.Show(target_key_pos_, merge.Target().Key.View());
         break;
       case Merge::Step::FirstReadsDone:
         WriteHeaderLine();
