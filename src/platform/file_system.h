@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 // How every interface of this folder reports a failure:
 // - An operation that can fail returns an int: 0 when it succeeded, else a file-error number of
@@ -63,6 +63,11 @@ class WritableFile {
   // Makes Commit refuse (FileError::ReplacedFileChanged) unless the file it replaces still
   // shows `stamp` at the very last moment before the new file takes its name.
   virtual void ReplaceOnlyIf(const FileStamp& stamp) { (void)stamp; }
+  // Says that nothing of this program reads the file this one replaces any more: its pages in
+  // the system's file cache may be let go while this one is written, a stretch with each
+  // write, instead of all at once when this one takes its name. Only a hint about the cache;
+  // the replaced file stays as it is until Commit.
+  virtual void LetReplacedGo() {}
   // Throws away what was written: an earlier file of the name stays untouched. A file that is
   // destroyed without Commit is discarded.
   virtual void Discard() = 0;

@@ -31,6 +31,9 @@ constexpr int LockPollMs = 50;
 // The writeback of a new file is started for stretches of at least this many bytes (starting
 // it for every block measured slower).
 constexpr off_t WritebackStretch = off_t{4} << 20;
+// The cached pages of a replaced file are let go this many bytes for each byte written, so
+// that a file of the same size is gone from the cache halfway through.
+constexpr off_t ReleasePerByteWritten = 2;
 
 FileStamp StampOf(const struct stat& status) {
   return {
@@ -74,14 +77,16 @@ class PosixReadableFile : public ReadableFile {
 class PosixWritableFile : public WritableFile {
  public:
   // `temp_path` is empty for an unnamed file; `temp_stem` begins the name it gets at Commit.
+  // `replaced` is the file of that name found when this one was made (unknown without one).
   PosixWritableFile(int fd, std::string temp_path, std::string temp_stem, std::string path,
-                    std::string folder, mode_t mode)
+                    std::string folder, mode_t mode, const FileStamp& replaced)
       : fd_(fd),
         temp_path_(std::move(temp_path)),
         temp_stem_(std::move(temp_stem)),
         path_(std::move(path)),
         folder_(std::move(folder)),
-        mode_(mode) {}
+        mode_(mode),
+        replaced_(replaced) {}
   ~PosixWritableFile() override { Discard(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
@@ -96,10 +101,26 @@ class PosixWritableFile : public WritableFile {
       sync_file_range(fd_, writeback_from_, written_ - writeback_from_, SYNC_FILE_RANGE_WRITE);
       writeback_from_ = written_;
     }
+    ReleaseReplaced();
     return 0;
   }
 
+  void LetReplacedGo() override {
+    if (!replaced_.Known() || replaced_fd_ >= 0) return;
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat status;
+    // Only the very file found at the start: a file put there since is none of our business.
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !StampOf(status).SameFile(replaced_)) {
+      close(fd);
+      return;
+    }
+    replaced_fd_ = fd;
+  }
+
   int Commit() override {
+    CloseReplaced();
     if (fchmod(fd_, mode_) != 0 || fsync(fd_) != 0) return FileErrorNumber(errno, WrittenPath());
     if (temp_path_.empty()) {
       if (const int error = GiveName()) return error;
@@ -126,6 +147,7 @@ class PosixWritableFile : public WritableFile {
   void ReplaceOnlyIf(const FileStamp& stamp) override { required_ = stamp; }
 
   void Discard() override {
+    CloseReplaced();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     if (!renamed_ && !temp_path_.empty()) unlink(temp_path_.c_str());
@@ -134,6 +156,23 @@ class PosixWritableFile : public WritableFile {
 
  private:
   const std::string& WrittenPath() const { return temp_path_.empty() ? path_ : temp_path_; }
+
+  // Lets the next stretch of the replaced file's cached pages go. The rename that replaces a
+  // file would otherwise free all of them itself, as the very last step of the run (about a
+  // fifth of the time of a merge of a large master); here they go on the writing thread,
+  // alongside the run. Clean pages only: the system writes changed ones out first.
+  void ReleaseReplaced() {
+    if (replaced_fd_ < 0) return;
+    const off_t until = std::min(written_ * ReleasePerByteWritten, off_t(replaced_.Size));
+    if (until <= released_) return;
+    posix_fadvise(replaced_fd_, released_, until - released_, POSIX_FADV_DONTNEED);
+    released_ = until;
+    if (released_ == off_t(replaced_.Size)) CloseReplaced();
+  }
+  void CloseReplaced() {
+    if (replaced_fd_ >= 0) close(replaced_fd_);
+    replaced_fd_ = -1;
+  }
 
   // Links the unnamed file into its folder under a free temporary name.
   int GiveName() {
@@ -170,6 +209,9 @@ class PosixWritableFile : public WritableFile {
   off_t written_ = 0;
   off_t writeback_from_ = 0;  // the bytes from here on are not yet on their way to disk
   bool renamed_ = false;
+  FileStamp replaced_;    // the file of the name when this one was made
+  int replaced_fd_ = -1;  // open once LetReplacedGo found it still there
+  off_t released_ = 0;    // its cached pages before this are let go
 };
 
 // Written straight into, block after block, and closed at Commit: nothing can be taken back
@@ -372,8 +414,8 @@ int PosixFileSystem::CreateReplacing(const std::string& name, std::unique_ptr<Wr
   if (replacing && fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
     // Not permitted (another user's file, and no superuser here): the file becomes ours.
   }
-  *file =
-      std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder, mode);
+  *file = std::make_unique<PosixWritableFile>(fd, std::move(temp_path), temp_stem, path, folder,
+                                              mode, replacing ? StampOf(earlier) : FileStamp{});
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/error_numbers.h"
 #include "support/scratch_folder.h"
@@ -245,6 +247,56 @@ TEST_F(PosixFileSystemTest, UncommittedFileLeavesTheEarlierOneAsItWas) {
     EXPECT_EQ(folder_.Read("Master.Dir"), "old\r\n");
     EXPECT_EQ(folder_.Listing(), before);
   }
+}
+
+// The pages of `fd`'s file in the system's cache, among its first `size` bytes.
+std::size_t CachedPages(int fd, std::size_t size) {
+  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  if (map == MAP_FAILED) return size;
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  std::size_t cached = resident.size();
+  if (mincore(map, size, resident.data()) == 0) {
+    cached = 0;
+    for (const unsigned char flags : resident) cached += flags & 1;
+  }
+  munmap(map, size);
+  return cached;
+}
+
+// A new file that may let the file it replaces go drops that file's cached pages as it is
+// written (two bytes for each byte written), and leaves its bytes as they were: discarded, the
+// earlier file is still whole.
+TEST_F(PosixFileSystemTest, LettingTheReplacedFileGoDropsItsCachedPagesOnly) {
+  const std::size_t old_size = std::size_t{4} << 20;
+  std::string old_contents(old_size, 'o');
+  for (std::size_t i = 0; i < old_size; i += 4096) old_contents[i] = static_cast<char>(i >> 12);
+  folder_.Write("Master.Dir", old_contents);
+  const int old_fd = open((folder_ / "Master.Dir").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old_fd, 0);
+  ASSERT_EQ(fsync(old_fd), 0);  // clean pages: the only ones the system drops
+  // A file system that keeps its files in memory (tmpfs) drops nothing.
+  const std::string probe_path = folder_ / "probe";
+  folder_.Write("probe", std::string(1 << 16, 'p'));
+  const int probe = open(probe_path.c_str(), O_RDONLY | O_CLOEXEC);
+  fsync(probe);
+  posix_fadvise(probe, 0, 0, POSIX_FADV_DONTNEED);
+  const bool drops = CachedPages(probe, 1 << 16) == 0;
+  close(probe);
+  unlink(probe_path.c_str());
+
+  std::unique_ptr<WritableFile> file;
+  ASSERT_EQ(fs_.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
+  if (drops) ASSERT_GT(CachedPages(old_fd, old_size), 0u);  // the test would show nothing
+  file->LetReplacedGo();
+  const std::string block(std::size_t{1} << 20, 'n');
+  ASSERT_EQ(file->Write(block.data(), block.size()), 0);
+  if (drops) EXPECT_EQ(CachedPages(old_fd, 2 * block.size()), 0u);
+  file->Discard();
+  file.reset();
+  EXPECT_EQ(folder_.Read("Master.Dir"), old_contents);
+  close(old_fd);
+  if (!drops) GTEST_SKIP() << "this file system keeps no droppable cache";
 }
 
 TEST_F(PosixFileSystemTest, CommitKeepsThePermissionBits) {

@@ -165,6 +165,7 @@ int RunDriver::PrepareRun() {
   if (int error = s.ScanDir.empty() ? platform_.files.OpenForReading(s.StartDir, &start_file) : 0) {
     throw FileFailure{error, " Unable to open StartDir file ", s.StartDir};
   }
+  const FileStamp start_stamp = start_file ? start_file->Stamp() : FileStamp{};
   if (start_file) {
     start_file_ = std::make_unique<LineReader>(std::move(start_file),
                                                "Unable to read StartDir file ", s.StartDir);
@@ -173,7 +174,8 @@ int RunDriver::PrepareRun() {
   // A target decides the order: its header line asks for name order, or it is in date order.
   if (head_.Opened) s.TargetSortedByDate = head_.ByDate;
   report_.TargetOpened(head_.Header);
-  replaces_target_ = platform_.files.Stamp(s.NewDir).SameFile(head_.Stamp);
+  const FileStamp replaced = platform_.files.Stamp(s.NewDir);
+  replaces_target_ = replaced.SameFile(head_.Stamp);
 
   std::unique_ptr<WritableFile> new_file;
   if (int error = platform_.files.CreateReplacing(s.NewDir, &new_file)) {
@@ -184,6 +186,8 @@ int RunDriver::PrepareRun() {
     throw FileFailure{error, "Unable to create NewDir file ", s.NewDir};
   }
   if (replaces_target_) new_file->ReplaceOnlyIf(head_.Stamp);
+  // The earlier new directory is read by nothing of this run (unless it is an input too).
+  if (!replaces_target_ && !replaced.SameFile(start_stamp)) new_file->LetReplacedGo();
   if (!folder_lock_) report_.RanUnlocked();
   new_dir_.Begin(std::make_unique<LineWriter>(std::move(new_file),
                                               "Unable to write to NewDir file ", s.NewDir));
@@ -194,16 +198,15 @@ int RunDriver::PrepareRun() {
   const LineLenChoice length = ChooseLineLen(s.NewLen, head_.FirstLine.size());
   switch (length.Problem) {
     case LineLenProblem::FirstLineTooLong:
+      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
+                          "First line must be at most 32767 chars long, not" +
+                              SignedForm(static_cast<long long>(head_.FirstLine.size()))},
+                         ExitStatus::RecordLength);
+    case LineLenProblem::FirstLineTooShort:
       return AbortReport(
           {"Target file " + s.MergeTo + " NOT an EKD file",
-           "First line must be at most 32767 chars long, not" +
-               SignedForm(static_cast<long long>(head_.FirstLine.size()))},
+           "First line must be at least 76 chars long, not" + SignedForm(length.LineLen)},
           ExitStatus::RecordLength);
-    case LineLenProblem::FirstLineTooShort:
-      return AbortReport({"Target file " + s.MergeTo + " NOT an EKD file",
-                          "First line must be at least 76 chars long, not" +
-                              SignedForm(length.LineLen)},
-                         ExitStatus::RecordLength);
     case LineLenProblem::Unknown:
       if (!s.MergeTo.empty()) {
         return AbortReport(
@@ -303,8 +306,7 @@ void RunDriver::FixScreenPositions() {
 }
 
 void RunDriver::MergeAndWrite() {
-  Merge merge(*start_, head_.Opened ? &target_ : nullptr,
-              layout_.ByDate ? settings_.Century : -1);
+  Merge merge(*start_, head_.Opened ? &target_ : nullptr, layout_.ByDate ? settings_.Century : -1);
   for (;;) {
     const Merge::Step step = merge.Next();
     // A key is shown when its entry is read, before whatever goes next is written.

@@ -170,4 +170,34 @@ TEST_F(RunDriverTest, ReadAndWriteFailuresAbortAndLeaveNoPartialDirectory) {
   }
 }
 
+// The earlier new directory's cached pages may go while the new one is written, unless the run
+// reads that file: as its target (a master updated in place) or as its start directory.
+TEST_F(RunDriverTest, LetsTheEarlierNewDirectoryGoOnlyWhenNothingReadsIt) {
+  struct Case {
+    const char* config;
+    bool let_go;
+  };
+  const Case cases[] = {
+      {"/STARTDIR=S.DIR /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH", true},
+      {"/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76 /BATCH", true},
+      {"/STARTDIR=S.DIR /MERGETO=N.DIR /NEWDIR=N.DIR /BATCH", false},
+      {"/STARTDIR=N.DIR /MERGETO=M.DIR /NEWDIR=N.DIR /BATCH", false},
+  };
+  for (const Case& c : cases) {
+    Rig r;
+    r.files.Files["T.CFG"] = CrLf({c.config});
+    r.files.Files["S.DIR"] = "A\r\n";
+    r.files.Files["M.DIR"] = CrLf({Rec("T1")});
+    r.files.Files["N.DIR"] = CrLf({Rec("N1")});
+    ASSERT_EQ(r.Run("T.CFG"), 0) << c.config << r.err;
+    EXPECT_EQ(r.files.LetGo.contains("N.DIR"), c.let_go) << c.config;
+  }
+  // Without an earlier file there is nothing to let go.
+  Rig r;
+  r.files.Files["T.CFG"] = CrLf({"/STARTDIR=S.DIR /NEWDIR=N.DIR /NEWLEN=76 /BATCH"});
+  r.files.Files["S.DIR"] = "A\r\n";
+  ASSERT_EQ(r.Run("T.CFG"), 0) << r.err;
+  EXPECT_TRUE(r.files.LetGo.empty());
+}
+
 }  // namespace

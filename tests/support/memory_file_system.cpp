@@ -50,9 +50,9 @@ class MemoryReadableFile : public ReadableFile {
 // outlive the file.
 class MemoryWritableFile : public WritableFile {
  public:
-  MemoryWritableFile(std::map<std::string, std::string>& files, std::string name,
-                     std::size_t fails_after)
-      : files_(files), name_(std::move(name)), fails_after_(fails_after) {}
+  MemoryWritableFile(std::map<std::string, std::string>& files, std::set<std::string>& let_go,
+                     std::string name, std::size_t fails_after)
+      : files_(files), let_go_(let_go), name_(std::move(name)), fails_after_(fails_after) {}
 
   int Write(const char* data, std::size_t size) override {
     if (size > fails_after_ - contents_.size()) return FileError::DiskFull;
@@ -68,8 +68,13 @@ class MemoryWritableFile : public WritableFile {
 
   void Discard() override { contents_.clear(); }
 
+  void LetReplacedGo() override {
+    if (files_.contains(name_)) let_go_.insert(name_);
+  }
+
  private:
   std::map<std::string, std::string>& files_;
+  std::set<std::string>& let_go_;
   std::string name_;
   std::size_t fails_after_;
   std::string contents_;
@@ -142,7 +147,7 @@ int MemoryFileSystem::OpenForReading(const std::string& name, std::unique_ptr<Re
 int MemoryFileSystem::CreateReplacing(const std::string& name,
                                       std::unique_ptr<WritableFile>* file) {
   if (const auto error = OpenErrors.find(name); error != OpenErrors.end()) return error->second;
-  *file = std::make_unique<MemoryWritableFile>(Files, name, LimitFor(WriteFailsAfter, name));
+  *file = std::make_unique<MemoryWritableFile>(Files, LetGo, name, LimitFor(WriteFailsAfter, name));
   return 0;
 }
 

@@ -33,6 +33,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::int64_t> ModifiedNs;
   // Sizes a listing gives for files too large to hold (the contents give the others).
   std::map<std::string, std::uint64_t> ListedSizes;
+  // Names of files that a new file replacing them was told it may let go of (LetReplacedGo).
+  std::set<std::string> LetGo;
 
   int OpenForReading(const std::string& name, std::unique_ptr<ReadableFile>* file) override;
   int CreateReplacing(const std::string& name, std::unique_ptr<WritableFile>* file) override;
