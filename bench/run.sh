@@ -70,11 +70,16 @@ for variant in "${ab_variants[@]}"; do
     name="${BASH_REMATCH[1]}"
     source_dir="$build/ab-$name/src"
     flags=""
-    rm -rf "$source_dir"
-    mkdir -p "$source_dir"
-    if ! git -C "$root" archive "${BASH_REMATCH[2]}" | tar -x -C "$source_dir"; then
+    if ! commit="$(git -C "$root" rev-parse --verify -q "${BASH_REMATCH[2]}^{commit}")"; then
       echo "run.sh: no revision ${BASH_REMATCH[2]}" >&2
       exit 2
+    fi
+    # The same revision's source is kept, so that its build is not made again each time.
+    if [[ "$(cat "$build/ab-$name/revision" 2>/dev/null)" != "$commit" ]]; then
+      rm -rf "$source_dir" "$build/ab-$name/revision"
+      mkdir -p "$source_dir"
+      git -C "$root" archive "$commit" | tar -x -C "$source_dir"
+      echo "$commit" >"$build/ab-$name/revision"
     fi
   else
     echo "run.sh: --ab takes NAME=MACRO[,MACRO...] or NAME@REVISION, not $variant" >&2
@@ -137,6 +142,22 @@ run_peer() { LC_ALL=C sort -m -s -k1.30,1.31 -k1.24,1.25 -k1.27,1.28 UPLOADS.LST
 
 declare -A times=()
 # timed NAME: runs run_NAME once and appends its wall time in seconds to times[NAME].
+# cpu_times: the machine's busy processor time and that of this script's finished children
+# (both in clock ticks) and the wall-clock time, on one line.
+cpu_times() {
+  local busy own
+  busy="$(awk '/^cpu / { print $2 + $3 + $4 + $7 + $8 + $9 }' /proc/stat)"
+  own="$(awk '{ print $16 + $17 }' "/proc/$$/stat")"
+  echo "$busy $own $EPOCHREALTIME"
+}
+# others_share BEFORE AFTER: the cores that processes other than this script's used between
+# two cpu_times readings.
+others_share() {
+  awk -v b="$1" -v a="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    split(b, x, " "); split(a, y, " ")
+    printf "%.2f", ((y[1] - x[1]) - (y[2] - x[2])) / hz / (y[3] - x[3]) }'
+}
+
 timed() {
   local start end status=0
   start=$EPOCHREALTIME
@@ -171,7 +192,15 @@ if (( ${#ab_names[@]} > 0 )); then
     sums[$name]="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
   done
   times=()
+  # The builds just made leave the load average high for a minute or two: wait for it to
+  # fall (at most five minutes) before timing.
+  for ((waited = 0; waited < 300; waited += 10)); do
+    awk -v l="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN { exit !(l > 1.0) }' || break
+    ((waited == 0)) && echo "Waiting for the load average to fall below 1.0 ..."
+    sleep 10
+  done
   load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+  cpu_before="$(cpu_times)"
   echo "Timing $runs rounds ..."
   # Each round runs the commands in another order, shuffled from the seed, so that none
   # always follows the same other one.
@@ -185,6 +214,7 @@ if (( ${#ab_names[@]} > 0 )); then
     for name in "${order[@]}"; do timed "$name"; done
   done
   load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+  others="$(others_share "$cpu_before" "$(cpu_times)")"
 
   # paired_median A B: the median over the rounds of B's time less A's in the same round.
   paired_median() {
@@ -193,16 +223,21 @@ if (( ${#ab_names[@]} > 0 )); then
   }
   # Work that overlaps on a second core shows no gain when no core is free: a comparison made
   # on a busy machine says nothing about the code.
+  # The load average before the rounds says whether the machine was idle then; during them
+  # the benchmark itself keeps it near 1, so what the rest of the machine used in the meantime
+  # is measured instead: its processor time, in cores.
   busy() { awk -v l="${1%% *}" 'BEGIN { exit !(l > 1.0) }'; }
-  if busy "$load_before" || busy "$load_after"; then
-    echo "run.sh: load average $load_before before, $load_after after, above 1.0: the" \
-      "comparison is not reported; run it on an idle machine" >&2
+  if busy "$load_before" || awk -v o="$others" 'BEGIN { exit !(o > 0.25) }'; then
+    echo "run.sh: load average $load_before before the rounds, other processes used $others" \
+      "cores during them (limits 1.0 and 0.25): the comparison is not reported; run it on an" \
+      "idle machine" >&2
     exit 3
   fi
   m_program="$(median "${times[program]}")"
   echo
   echo "TALVEX A/B, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs rounds after a warm-up"
-  echo "  load average (1, 5, 15 minutes) before: $load_before, after: $load_after"
+  echo "  load average (1, 5, 15 minutes) before: $load_before, after: $load_after;" \
+    "other processes used $others cores during the rounds"
   printf '  %-10s %-42s %9s %11s %9s\n' build "what" "median s" "B-A paired" "(B-A)/A"
   printf '  %-10s %-42s %9s\n' program "this source" "$m_program"
   for variant in "${ab_variants[@]}"; do

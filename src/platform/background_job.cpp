@@ -8,13 +8,13 @@ BackgroundJob::~BackgroundJob() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  job_given_.notify_one();
   thread_.join();
 }
 
 int BackgroundJob::Wait() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !job_; });
+  job_done_.wait(lock, [this] { return !job_; });
   if (thrown_) {
     std::exception_ptr thrown = thrown_;
     thrown_ = nullptr;
@@ -34,7 +34,7 @@ int BackgroundJob::Start(std::function<int()> job) {
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { Loop(); });
   } else {
-    changed_.notify_all();
+    job_given_.notify_one();
   }
   return 0;
 }
@@ -42,7 +42,7 @@ int BackgroundJob::Start(std::function<int()> job) {
 void BackgroundJob::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return job_ || stopping_; });
+    job_given_.wait(lock, [this] { return job_ || stopping_; });
     if (!job_) return;
     lock.unlock();
     int error = 0;
@@ -57,6 +57,10 @@ void BackgroundJob::Loop() {
     error_ = error;
     thrown_ = thrown;
     job_ = nullptr;
-    changed_.notify_all();
+    // Told after the lock is given up, so that the waiting thread does not wake only to wait
+    // for the lock.
+    lock.unlock();
+    job_done_.notify_one();
+    lock.lock();
   }
 }

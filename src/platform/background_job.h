@@ -28,8 +28,9 @@ class BackgroundJob {
 
   std::thread thread_;  // started by the first job
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::function<int()> job_;  // the job in flight; empty when there is none
+  std::condition_variable job_given_;  // the thread waits here for a job (or the end)
+  std::condition_variable job_done_;   // the program waits here for the job in flight
+  std::function<int()> job_;           // the job in flight; empty when there is none
   bool stopping_ = false;
   int error_ = 0;
   std::exception_ptr thrown_;

@@ -136,8 +136,8 @@ bool ScanRun::SkipsStartEntry(const StartItem& item) {
   return true;
 }
 
-bool ScanRun::DropsTargetEntry(const TargetItem& item) {
-  if (source_ == nullptr || item.kind != TargetItem::Kind::Entry) return false;
+bool ScanRun::DropsScannedEntry(const TargetItem& item) {
+  if (item.kind != TargetItem::Kind::Entry) return false;
   const FolderScan& scan = source_->Scan();
   const std::string_view name = EntryName(item.Line);
   std::size_t at = FolderScan::NotFound;

@@ -33,13 +33,17 @@ class ScanRun {
   // A start entry of a listing that /NEWONLY leaves out because the target lists its name.
   bool SkipsStartEntry(const StartItem& item);
   // A target entry that goes: its file is gone (/DROPMISSING) or replaced (/UPDATECHANGED).
-  bool DropsTargetEntry(const TargetItem& item);
+  // (Asked for every target entry: a run without a scan answers here, inline.)
+  bool DropsTargetEntry(const TargetItem& item) {
+    return source_ != nullptr && DropsScannedEntry(item);
+  }
   // Adds the scan's counts to the invalid names and sizes of the run's screen line.
   void AddCounts(long long* bad_names, long long* bad_sizes) const;
   // The scan's lines for the run's report.
   std::vector<std::string> ReportLines() const;
 
  private:
+  bool DropsScannedEntry(const TargetItem& item);
   void CompareWithTarget(FileSystem& files, const TargetHead& head, const StartKeyRule& key_rule);
   void ReadTargetNames(FileSystem& files, const StartKeyRule& key_rule);
   bool TargetLists(std::string_view name) const;
