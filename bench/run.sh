@@ -158,6 +158,17 @@ others_share() {
     printf "%.2f", ((y[1] - x[1]) - (y[2] - x[2])) / hz / (y[3] - x[3]) }'
 }
 
+# wait_for_idle: the builds just made leave the load average high for a minute or two; waits
+# for it to fall below 1.0 (at most five minutes) before timing.
+wait_for_idle() {
+  local waited
+  for ((waited = 0; waited < 300; waited += 10)); do
+    awk -v l="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN { exit !(l > 1.0) }' || break
+    ((waited == 0)) && echo "Waiting for the load average to fall below 1.0 ..."
+    sleep 10
+  done
+}
+
 timed() {
   local start end status=0
   start=$EPOCHREALTIME
@@ -192,13 +203,7 @@ if (( ${#ab_names[@]} > 0 )); then
     sums[$name]="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
   done
   times=()
-  # The builds just made leave the load average high for a minute or two: wait for it to
-  # fall (at most five minutes) before timing.
-  for ((waited = 0; waited < 300; waited += 10)); do
-    awk -v l="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN { exit !(l > 1.0) }' || break
-    ((waited == 0)) && echo "Waiting for the load average to fall below 1.0 ..."
-    sleep 10
-  done
+  wait_for_idle
   load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
   cpu_before="$(cpu_times)"
   echo "Timing $runs rounds ..."
@@ -270,6 +275,9 @@ plain_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
 run_terminal
 terminal_sum="$(sha256sum NEWMAST.DIR | cut -d' ' -f1)"
 
+wait_for_idle
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+cpu_before="$(cpu_times)"
 echo "Timing $runs rounds ..."
 # What a command leaves behind (its output still going to disk, pages to free) falls on the
 # one that follows it, so the rounds vary the order: round r runs the commands in the order
@@ -282,6 +290,9 @@ for ((round = 0; round < runs; round++)); do
     timed "${names[(round + stride * step) % ${#names[@]}]}"
   done
 done
+
+load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+others="$(others_share "$cpu_before" "$(cpu_times)")"
 
 # The terminal renderer clears the screen when it starts; the plain transcript has no ESC.
 esc=$'\x1b'
@@ -319,6 +330,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo
 echo "TALVEX benchmark, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs runs after a warm-up"
+echo "  load average (1, 5, 15 minutes) before: $load_before, after: $load_after;" \
+  "other processes used $others cores during the rounds"
 echo "  master   MASTER.DIR   $entries entries, $(lines_of MASTER.DIR) lines, $(mb_of MASTER.DIR) MB"
 echo "  uploads  UPLOADS.LST  $uploads entries, $(lines_of UPLOADS.LST) lines, $(mb_of UPLOADS.LST) MB"
 echo "  output   NEWMAST.DIR  $(lines_of NEWMAST.DIR) lines, $(mb_of NEWMAST.DIR) MB"
