@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -32,9 +31,6 @@ class BackgroundJob {
   std::condition_variable job_given_;  // the thread waits here for a job (or the end)
   std::condition_variable job_done_;   // the program waits here for the job in flight
   std::function<int()> job_;           // the job in flight; empty when there is none
-  // What job_ and stopping_ say, also read without the lock while a thread polls.
-  std::atomic<bool> busy_{false};   // a job is in flight
-  std::atomic<bool> given_{false};  // a job (or the end) waits for the thread
   bool stopping_ = false;
   int error_ = 0;
   std::exception_ptr thrown_;
