@@ -36,6 +36,12 @@ bool DateValue(std::string_view date, int century_pivot, Date& value);
 
 // "YYYY-MM-DD".
 std::string IsoDate(const Date& date);
+// Appends IsoDate(date) to `out`.
+void AppendIsoDate(std::string& out, const Date& date);
+
+// Appends the decimal digits of `value` (a "-" first for a negative one) to `out`.
+void AppendNumber(std::string& out, unsigned long long value);
+void AppendNumber(std::string& out, long long value);
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long DayNumber(const Date& date);

@@ -89,6 +89,15 @@ TEST(EntryFieldsTest, CountsDaysAndGroupsDigits) {
     ASSERT_EQ(DayNumber(DateOfDayNumber(day)), day);
   }
   EXPECT_EQ(IsoDate(DateOfDayNumber(DayNumber({1, 2, 2027}) - 3)), "2026-12-30");
+  // Years outside four digits as printf's "%04d" of the year modulo 10000 writes them.
+  EXPECT_EQ(IsoDate({7, 4, 5}), "0005-07-04");
+  EXPECT_EQ(IsoDate({7, 4, 12345}), "2345-07-04");
+  EXPECT_EQ(IsoDate({7, 4, -5}), "-005-07-04");
+  std::string numbers = "n";
+  AppendNumber(numbers, 0ULL);
+  AppendNumber(numbers, ~0ULL);
+  AppendNumber(numbers, -42LL);
+  EXPECT_EQ(numbers, "n018446744073709551615-42");
   EXPECT_EQ(GroupedDigits(0), "0");
   EXPECT_EQ(GroupedDigits(999), "999");
   EXPECT_EQ(GroupedDigits(1000), "1,000");
