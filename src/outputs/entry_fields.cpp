@@ -75,7 +75,8 @@ bool SizeValue(std::string_view size, unsigned long long& value) {
     if (c == ',') continue;
     if (c < '0' || c > '9') return false;
     const auto digit = static_cast<unsigned long long>(c - '0');
-    if (result > (Max - digit) / 10) return false;
+    // result * 10 + digit > Max, without a division by a digit known only now.
+    if (result > Max / 10 || (result == Max / 10 && digit > Max % 10)) return false;
     result = result * 10 + digit;
     digit_seen = true;
   }
