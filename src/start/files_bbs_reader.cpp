@@ -32,6 +32,18 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
+// The first characters of a download counter, a size or a date.
+constexpr ByteSet FieldStarts("[0123456789,");
+
+// The next word of `rest` when it may be one of the optional fields, with `after` set to what
+// follows it; else nothing (and `after` is `rest`), so that the description's first word is not
+// scanned in vain.
+std::string_view NextFieldWord(std::string_view rest, std::string_view& after) {
+  after = rest;
+  if (rest.empty() || !FieldStarts.Has(rest[0])) return {};
+  return TakeWord(after);
+}
+
 bool IsCounter(std::string_view word) {
   if (word.size() < 2 || word.front() != '[' || word.back() != ']') return false;
   return AllCharsInSet(word.substr(1, word.size() - 2), Digits);
@@ -139,11 +151,11 @@ void FilesBbsReader::ReadEntry(StartItem& item) {
   date_.clear();
   // Each optional field in turn: `word` is the next word of `rest`, `after` what follows it,
   // and a word that is the field is taken off `rest`.
-  std::string_view after = rest;
-  std::string_view word = TakeWord(after);
+  std::string_view after;
+  std::string_view word = NextFieldWord(rest, after);
   auto take = [&] {
     rest = after;
-    word = TakeWord(after);
+    word = NextFieldWord(rest, after);
   };
   if (IsCounter(word)) take();
   if (IsSize(word)) {

@@ -12,11 +12,10 @@ constexpr std::size_t MaxDotIndex = 8;
 
 const char* ListedNameFault(std::string_view name) {
   static constexpr ByteSet bad_chars(BadNameChars);
+  static constexpr ByteSet blanks(" \t");
   if (name.empty()) return "empty name";
   if (name.size() > MaxListedNameLength) return "name longer than 12 characters";
-  for (char c : name) {
-    if (c == ' ' || c == '\t') return "blank in name";
-  }
+  if (blanks.AnyOf(name)) return "blank in name";
   if (bad_chars.AnyOf(name)) return "bad character in name";
   const std::size_t dot = name.find('.');
   if (dot == 0) return "name begins with \".\"";
