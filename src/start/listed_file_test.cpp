@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <string_view>
 
 #include "platform/error_numbers.h"
 #include "platform/posix_file_system.h"
@@ -62,12 +63,23 @@ TEST(ListedFileTest, FindsNamesAsTheNameRulesDo) {
   const ListedFileLookup lookup = FolderLookup(files, scratch.Path() + "/");
 
   const struct {
-    const char* name;
+    std::string_view name;
     long long size;  // -1: not found
   } cases[] = {
-      {"both.zip", 1},  {"BOTH.ZIP", 2},  {"Both.Zip", 2},     {"mixed.ZIP", 4},
-      {"Mixed.zip", 3}, {"GONE.ZIP", -1}, {"gone.zip", 5},     {"Gone.zip", -1},
-      {"link.zip", 6},  {"PIPE.ZIP", -1}, {"MISSING.ZIP", -1}, {"BOTH.ZI", -1},
+      {"both.zip", 1},
+      {"BOTH.ZIP", 2},
+      {"Both.Zip", 2},
+      {"mixed.ZIP", 4},
+      {"Mixed.zip", 3},
+      {"GONE.ZIP", -1},
+      {"gone.zip", 5},
+      {"Gone.zip", -1},
+      {"link.zip", 6},
+      {"PIPE.ZIP", -1},
+      {"MISSING.ZIP", -1},
+      {"BOTH.ZI", -1},
+      // A byte 0 ends no name: this one is not both.zip.
+      {std::string_view("both.zip\0.x", 11), -1},
   };
   for (const auto& c : cases) {
     ListedFile file;
