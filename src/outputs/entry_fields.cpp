@@ -36,7 +36,16 @@ void AddExtended(std::string_view record, EntryFields& fields) {
   fields.PlainLines.push_back(plain);
 }
 
+// The date field of the record part of an entry line without its category columns.
+std::string_view DateField(std::string_view body) {
+  return WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
+}
+
 }  // namespace
+
+std::string_view EntryDate(std::string_view line) {
+  return DateField(WithoutCategory(line.substr(0, line.find(FoldMark))));
+}
 
 void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   fields.ExtTexts.clear();
@@ -51,8 +60,7 @@ void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   const std::string_view head = Columns(body, 1, Ekd::SizeEndColumn);
   fields.Name = head.substr(0, head.find(' '));
   fields.Size = WithoutOuterBlanks(head.substr(fields.Name.size()));
-  fields.Date =
-      WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
+  fields.Date = DateField(body);
   const std::string_view plain = TrailingTrimmed(body);
   fields.Description = WithoutOuterBlanks(Columns(plain, Ekd::DescColumn, plain.size()));
   fields.Category = WithoutOuterBlanks(record.substr(body.size()));

@@ -25,6 +25,9 @@ struct EntryFields {
 
 // Cuts `entry` into its fields. `fields` is reused from entry to entry.
 void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields);
+// The Date field alone of an entry line, as ReadEntryFields cuts it: for a list that keeps only
+// some entries by their date.
+std::string_view EntryDate(std::string_view line);
 
 // The value of a size text (digits, commas between them allowed); false when it is none.
 bool SizeValue(std::string_view size, unsigned long long& value);

@@ -29,6 +29,7 @@ TEST(EntryFieldsTest, CutsTheColumns) {
             (std::vector<std::string_view>{"Xfolded at column 2", "  indented text", ""}));
   EXPECT_EQ(fields.PlainLines.front(), "LONGNAM.ZIP 1,234,567  01-02-93   Desc  with blanks");
   EXPECT_EQ(fields.PlainLines.size(), 4u);
+  EXPECT_EQ(EntryDate(line), "01-02-93");
 
   // A line shorter than the layout gives what it has.
   ReadEntryFields(WrittenEntry{"A.ZIP   12", {}, 1}, fields);
@@ -36,6 +37,16 @@ TEST(EntryFieldsTest, CutsTheColumns) {
   EXPECT_EQ(fields.Size, "");
   EXPECT_EQ(fields.Category, "12");
   EXPECT_EQ(fields.Description, "");
+  EXPECT_EQ(EntryDate("A.ZIP   12"), "");
+  // The date alone, as the fields give it: never from the category columns or a folded text.
+  //                       1        10        20        30
+  //                       1234567890123456789012345678901
+  const std::string cut = "B.ZIP               9  12-31-93";  // "-93" stands in the category
+  ReadEntryFields(WrittenEntry{cut, {}, 1}, fields);
+  EXPECT_EQ(fields.Date, "12-31");
+  EXPECT_EQ(EntryDate(cut), "12-31");
+  const std::string folded_date = "C.ZIP" + std::string(FoldMark) + Record("  01-02-93", "  .");
+  EXPECT_EQ(EntryDate(folded_date), "");
 }
 
 TEST(EntryFieldsTest, ReadsSizesAndDates) {
