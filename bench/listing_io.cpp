@@ -41,7 +41,7 @@ std::unique_ptr<LineReader> Open(FileSystem& files, const std::string& name) {
 
 int ReadFilesBbs(const std::string& name) {
   PosixFileSystem files;
-  FilesBbsReader reader(Open(files, name), FolderLookup(files, FolderOf(name)));
+  FilesBbsReader reader(Open(files, name), FolderLookup(files, ListingFolder(name)));
   StartItem item;
   long long counts[3] = {0, 0, 0};
   long long ext = 0;

@@ -9,9 +9,11 @@
 # makes the data in build-bench/listings-data/ (made again only when a size changes): a
 # FILES.BBS by bench/gen_files_bbs.py and an EKD master by bench/gen_dirs.cpp. Then times, in
 # rounds after one warm-up round, and prints the medians:
-#   read      the FILES.BBS reader over the listing; floor: cat LISTING > /dev/null
+#   read      the FILES.BBS reader over the listing; floor: cat LISTING > /dev/null, and
+#             beside it cat LISTING > FILE (the reader hands on entries, not nothing)
 #   FORMAT    each export of the master (filesbbs, descript, json, newfiles, allfiles, html)
 #             written to a file; floor: cat MASTER > OUT
+# Under each figure a line gives its ratio to its floor (for the reader to both floors).
 # Run it on an idle machine (load average below 1, printed with the figures).
 set -euo pipefail
 export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
@@ -64,10 +66,12 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 for ((round = 0; round <= runs; ++round)); do
   read_time=$(seconds "$io" read-filesbbs "$data/FILES.BBS")
   read_floor=$(seconds cat "$data/FILES.BBS")
+  read_floor_file=$(seconds sh -c 'cat "$1" >"$2"' cat "$data/FILES.BBS" "$data/OUT.read.cat")
   export_floor=$(seconds sh -c 'cat "$1" >"$2"' cat "$data/MASTER" "$data/OUT.cat")
   if ((round > 0)); then  # round 0 warms the caches
     times[read]+="$read_time "
     times[read_floor]+="$read_floor "
+    times[read_floor_file]+="$read_floor_file "
     times[export_floor]+="$export_floor "
   fi
   for format in "${formats[@]}"; do
@@ -79,10 +83,17 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 m() { tr ' ' '\n' <<<"${times[$1]}" | grep . | median; }
 echo "load average before: $load_before, after: $load_after; $runs rounds, medians in seconds"
+# ratio TIME FLOOR: TIME / FLOOR with one decimal ("-" for a floor of 0).
+ratio() { awk -v t="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.1f", t / f; else printf "-" }'; }
 printf '  %-10s %9.3f   floor %-30s %9.3f\n' read "$(m read)" "cat FILES.BBS ($entries entries)" \
   "$(m read_floor)"
+printf '  %-10s %9s   floor %-30s %9.3f\n' "" "" "cat FILES.BBS > FILE" "$(m read_floor_file)"
+printf '  %-10s %9s   ratio %sx to cat > /dev/null, %sx to cat > FILE\n' "" "" \
+  "$(ratio "$(m read)" "$(m read_floor)")" "$(ratio "$(m read)" "$(m read_floor_file)")"
 for format in "${formats[@]}"; do
   printf '  %-10s %9.3f   floor %-30s %9.3f\n' "$format" "$(m "$format")" \
     "cat MASTER ($master_entries entries)" "$(m export_floor)"
+  printf '  %-10s %9s   ratio %sx to cat MASTER > OUT\n' "" "" \
+    "$(ratio "$(m "$format")" "$(m export_floor)")"
 done
 "$io" read-filesbbs "$data/FILES.BBS"

@@ -1,8 +1,13 @@
 #include "outputs/descript_ion_writer.h"
 
 namespace {
+// Appends `text` with byte 4 (which begins a program's data) and line ends as blanks.
 void AppendText(std::string& line, std::string_view text) {
-  for (char c : text) line += c == '\x04' || c == '\r' || c == '\n' ? ' ' : c;
+  const std::size_t start = line.size();
+  line.append(text);
+  for (std::size_t at = start; at < line.size(); ++at) {
+    if (line[at] == '\x04' || line[at] == '\r' || line[at] == '\n') line[at] = ' ';
+  }
 }
 }  // namespace
 
@@ -18,7 +23,10 @@ void DescriptIonWriter::Entry(const WrittenEntry& entry) {
   }
   if (line_.empty()) return;
   const bool quoted = fields_.Name.find(' ') != std::string_view::npos;
-  std::string name =
-      quoted ? "\"" + std::string(fields_.Name) + "\" " : std::string(fields_.Name) + " ";
-  out_.WriteLine(name, line_);
+  name_.clear();
+  if (quoted) name_ += '"';
+  name_.append(fields_.Name);
+  if (quoted) name_ += '"';
+  name_ += ' ';
+  out_.WriteLine(name_, line_);
 }

@@ -21,4 +21,5 @@ class DescriptIonWriter : public RunOutput {
   LineWriter& out_;
   EntryFields fields_;
   std::string line_;
+  std::string name_;  // the name field of the line, its room reused
 };

@@ -1,6 +1,7 @@
 #include "outputs/entry_fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -29,11 +30,22 @@ void AddExtended(std::string_view record, EntryFields& fields) {
   const std::string_view body = WithoutCategory(record);
   // The text begins in column 3; a line of another writer may begin it in column 2.
   const std::size_t from = body.size() > 1 && body[1] != ' ' ? 2 : Ekd::ExtTextColumn;
-  fields.ExtTexts.push_back(TrailingTrimmed(Columns(body, from, body.size())));
-  fields.PlainLines.push_back(TrailingTrimmed(body));
+  // The blanks that fill the record out are passed over once, for both views.
+  const std::string_view plain = TrailingTrimmed(body);
+  fields.ExtTexts.push_back(Columns(plain, from, plain.size()));
+  fields.PlainLines.push_back(plain);
+}
+
+// The date field of the record part of an entry line without its category columns.
+std::string_view DateField(std::string_view body) {
+  return WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
 }
 
 }  // namespace
+
+std::string_view EntryDate(std::string_view line) {
+  return DateField(WithoutCategory(line.substr(0, line.find(FoldMark))));
+}
 
 void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   fields.ExtTexts.clear();
@@ -48,11 +60,11 @@ void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   const std::string_view head = Columns(body, 1, Ekd::SizeEndColumn);
   fields.Name = head.substr(0, head.find(' '));
   fields.Size = WithoutOuterBlanks(head.substr(fields.Name.size()));
-  fields.Date =
-      WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
-  fields.Description = WithoutOuterBlanks(Columns(body, Ekd::DescColumn, body.size()));
+  fields.Date = DateField(body);
+  const std::string_view plain = TrailingTrimmed(body);
+  fields.Description = WithoutOuterBlanks(Columns(plain, Ekd::DescColumn, plain.size()));
   fields.Category = WithoutOuterBlanks(record.substr(body.size()));
-  fields.PlainLines.push_back(TrailingTrimmed(body));
+  fields.PlainLines.push_back(plain);
   // Folded texts: each FoldMark followed by a record as long as the entry's.
   while (!folded.empty()) {
     folded.remove_prefix(FoldMark.size());
@@ -71,7 +83,8 @@ bool SizeValue(std::string_view size, unsigned long long& value) {
     if (c == ',') continue;
     if (c < '0' || c > '9') return false;
     const auto digit = static_cast<unsigned long long>(c - '0');
-    if (result > (Max - digit) / 10) return false;
+    // result * 10 + digit > Max, without a division by a digit known only now.
+    if (result > Max / 10 || (result == Max / 10 && digit > Max % 10)) return false;
     result = result * 10 + digit;
     digit_seen = true;
   }
@@ -100,10 +113,45 @@ bool DateValue(std::string_view date, int century_pivot, Date& value) {
 }
 
 std::string IsoDate(const Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year % 10000, date.Month % 100,
-                date.Day % 100);
+  std::string text;
+  AppendIsoDate(text, date);
   return text;
+}
+
+void AppendIsoDate(std::string& out, const Date& date) {
+  const int year = date.Year % 10000;
+  const int month = date.Month % 100;
+  const int day = date.Day % 100;
+  if (year < 0 || month < 0 || day < 0) {
+    // No date of a directory; printf writes the sign and its widths.
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    out.append(text);
+    return;
+  }
+  // Every exported entry comes here, so the digits are written without printf.
+  auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+  const char text[] = {digit(year / 1000),
+                       digit(year / 100),
+                       digit(year / 10),
+                       digit(year),
+                       '-',
+                       digit(month / 10),
+                       digit(month),
+                       '-',
+                       digit(day / 10),
+                       digit(day)};
+  out.append(text, sizeof text);
+}
+
+void AppendNumber(std::string& out, unsigned long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendNumber(std::string& out, long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 long long DayNumber(const Date& date) {
@@ -135,9 +183,13 @@ Date DateOfDayNumber(long long day) {
 }
 
 std::string GroupedDigits(unsigned long long value) {
-  std::string digits = std::to_string(value);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 std::string FilesAndBytes(unsigned long long files, unsigned long long bytes) {

@@ -25,6 +25,9 @@ struct EntryFields {
 
 // Cuts `entry` into its fields. `fields` is reused from entry to entry.
 void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields);
+// The Date field alone of an entry line, as ReadEntryFields cuts it: for a list that keeps only
+// some entries by their date.
+std::string_view EntryDate(std::string_view line);
 
 // The value of a size text (digits, commas between them allowed); false when it is none.
 bool SizeValue(std::string_view size, unsigned long long& value);
@@ -36,6 +39,12 @@ bool DateValue(std::string_view date, int century_pivot, Date& value);
 
 // "YYYY-MM-DD".
 std::string IsoDate(const Date& date);
+// Appends IsoDate(date) to `out`.
+void AppendIsoDate(std::string& out, const Date& date);
+
+// Appends the decimal digits of `value` (a "-" first for a negative one) to `out`.
+void AppendNumber(std::string& out, unsigned long long value);
+void AppendNumber(std::string& out, long long value);
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long DayNumber(const Date& date);

@@ -29,6 +29,7 @@ TEST(EntryFieldsTest, CutsTheColumns) {
             (std::vector<std::string_view>{"Xfolded at column 2", "  indented text", ""}));
   EXPECT_EQ(fields.PlainLines.front(), "LONGNAM.ZIP 1,234,567  01-02-93   Desc  with blanks");
   EXPECT_EQ(fields.PlainLines.size(), 4u);
+  EXPECT_EQ(EntryDate(line), "01-02-93");
 
   // A line shorter than the layout gives what it has.
   ReadEntryFields(WrittenEntry{"A.ZIP   12", {}, 1}, fields);
@@ -36,6 +37,16 @@ TEST(EntryFieldsTest, CutsTheColumns) {
   EXPECT_EQ(fields.Size, "");
   EXPECT_EQ(fields.Category, "12");
   EXPECT_EQ(fields.Description, "");
+  EXPECT_EQ(EntryDate("A.ZIP   12"), "");
+  // The date alone, as the fields give it: never from the category columns or a folded text.
+  //                       1        10        20        30
+  //                       1234567890123456789012345678901
+  const std::string cut = "B.ZIP               9  12-31-93";  // "-93" stands in the category
+  ReadEntryFields(WrittenEntry{cut, {}, 1}, fields);
+  EXPECT_EQ(fields.Date, "12-31");
+  EXPECT_EQ(EntryDate(cut), "12-31");
+  const std::string folded_date = "C.ZIP" + std::string(FoldMark) + Record("  01-02-93", "  .");
+  EXPECT_EQ(EntryDate(folded_date), "");
 }
 
 TEST(EntryFieldsTest, ReadsSizesAndDates) {
@@ -47,6 +58,8 @@ TEST(EntryFieldsTest, ReadsSizesAndDates) {
                {"0", true, 0},
                {"18446744073709551615", true, 18446744073709551615ULL},
                {"18446744073709551616", false, 0},
+               {"18446744073709551620", false, 0},
+               {"99999999999999999999", false, 0},
                {"", false, 0},
                {",", false, 0},
                {"12K", false, 0},
@@ -89,6 +102,15 @@ TEST(EntryFieldsTest, CountsDaysAndGroupsDigits) {
     ASSERT_EQ(DayNumber(DateOfDayNumber(day)), day);
   }
   EXPECT_EQ(IsoDate(DateOfDayNumber(DayNumber({1, 2, 2027}) - 3)), "2026-12-30");
+  // Years outside four digits as printf's "%04d" of the year modulo 10000 writes them.
+  EXPECT_EQ(IsoDate({7, 4, 5}), "0005-07-04");
+  EXPECT_EQ(IsoDate({7, 4, 12345}), "2345-07-04");
+  EXPECT_EQ(IsoDate({7, 4, -5}), "-005-07-04");
+  std::string numbers = "n";
+  AppendNumber(numbers, 0ULL);
+  AppendNumber(numbers, ~0ULL);
+  AppendNumber(numbers, -42LL);
+  EXPECT_EQ(numbers, "n018446744073709551615-42");
   EXPECT_EQ(GroupedDigits(0), "0");
   EXPECT_EQ(GroupedDigits(999), "999");
   EXPECT_EQ(GroupedDigits(1000), "1,000");

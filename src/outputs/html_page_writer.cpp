@@ -133,12 +133,12 @@ void HtmlPageWriter::Entry(const WrittenEntry& entry) {
   AppendHtmlText(row_, fields_.Name);
   row_.append("</td><td class=\"n\" data-v=\"");
   unsigned long long size = 0;
-  if (SizeValue(fields_.Size, size)) row_.append(std::to_string(size));
+  if (SizeValue(fields_.Size, size)) AppendNumber(row_, size);
   row_.append("\">");
   AppendHtmlText(row_, fields_.Size);
   row_.append("</td><td class=\"d\" data-v=\"");
   Date date;
-  if (DateValue(fields_.Date, century_pivot_, date)) row_.append(IsoDate(date));
+  if (DateValue(fields_.Date, century_pivot_, date)) AppendIsoDate(row_, date);
   row_.append("\">");
   AppendHtmlText(row_, fields_.Date);
   row_.append("</td><td class=\"x\">");

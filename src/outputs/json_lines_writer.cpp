@@ -8,11 +8,20 @@ void JsonLinesWriter::Entry(const WrittenEntry& entry) {
   AppendJsonText(line_, fields_.Name);
   line_.append("\",\"size\":");
   unsigned long long size = 0;
-  line_.append(SizeValue(fields_.Size, size) ? std::to_string(size) : "null");
+  if (SizeValue(fields_.Size, size)) {
+    AppendNumber(line_, size);
+  } else {
+    line_.append("null");
+  }
   line_.append(",\"date\":");
   Date date;
-  line_.append(DateValue(fields_.Date, century_pivot_, date) ? "\"" + IsoDate(date) + "\""
-                                                             : "null");
+  if (DateValue(fields_.Date, century_pivot_, date)) {
+    line_ += '"';
+    AppendIsoDate(line_, date);
+    line_ += '"';
+  } else {
+    line_.append("null");
+  }
   line_.append(",\"description\":\"");
   AppendJsonText(line_, fields_.Description);
   for (std::string_view text : fields_.ExtTexts) {
@@ -21,6 +30,8 @@ void JsonLinesWriter::Entry(const WrittenEntry& entry) {
   }
   line_.append("\",\"category\":\"");
   AppendJsonText(line_, fields_.Category);
-  line_.append("\",\"line\":").append(std::to_string(entry.LineNumber)).append("}");
+  line_.append("\",\"line\":");
+  AppendNumber(line_, entry.LineNumber);
+  line_ += '}';
   out_.WriteLine(line_, {});
 }

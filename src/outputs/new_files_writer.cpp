@@ -10,13 +10,14 @@ NewFilesWriter::NewFilesWriter(LineWriter& out, const Date& today, int days, int
       today_number_(DayNumber(today)) {}
 
 void NewFilesWriter::Entry(const WrittenEntry& entry) {
-  ReadEntryFields(entry, fields_);
+  // The date decides first: the fields of an entry that is not new are not cut.
   Date date;
-  if (!DateValue(fields_.Date, century_pivot_, date)) return;
+  if (!DateValue(EntryDate(entry.Line), century_pivot_, date)) return;
   const long long day = DayNumber(date);
   // A date after today (a wrong clock somewhere) is not new either: it would head the list
   // for years.
   if (day > today_number_ || day < today_number_ - days_) return;
+  ReadEntryFields(entry, fields_);
   NewEntry& added = entries_.emplace_back();
   added.Day = day;
   added.Lines.assign(fields_.PlainLines.begin(), fields_.PlainLines.end());

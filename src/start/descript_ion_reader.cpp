@@ -51,13 +51,13 @@ bool DescriptIonReader::Next(StartItem& item) {
   size_.clear();
   date_.clear();
   FillFromFile(lookup_, name, size_, date_);
-  std::string line;
-  if (const char* fault = BuildEntryLine(name, size_, date_, TrimmedBlanksAndTabs(rest), line)) {
+  if (const char* fault =
+          BuildEntryLine(name, size_, date_, TrimmedBlanksAndTabs(rest), entry_line_)) {
     item.Reason = fault;
     return true;
   }
   item.kind = StartItem::Kind::Entry;
-  item.Line = std::move(line);
+  item.Line.swap(entry_line_);  // each keeps its room for the next lines
   BuildStartKey(item.Line, key_rule_, item.Key);
   return true;
 }

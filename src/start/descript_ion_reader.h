@@ -28,4 +28,5 @@ class DescriptIonReader : public StartSource {
   std::string line_;
   std::string size_;
   std::string date_;
+  std::string entry_line_;  // the entry line being built, its room reused from line to line
 };

@@ -32,13 +32,16 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-// The next word when `accept` takes it; else nothing is taken.
-template <typename Accept>
-bool TakeWordIf(std::string_view& rest, Accept accept) {
-  std::string_view copy = rest;
-  if (!accept(TakeWord(copy))) return false;
-  rest = copy;
-  return true;
+// The first characters of a download counter, a size or a date.
+constexpr ByteSet FieldStarts("[0123456789,");
+
+// The next word of `rest` when it may be one of the optional fields, with `after` set to what
+// follows it; else nothing (and `after` is `rest`), so that the description's first word is not
+// scanned in vain.
+std::string_view NextFieldWord(std::string_view rest, std::string_view& after) {
+  after = rest;
+  if (rest.empty() || !FieldStarts.Has(rest[0])) return {};
+  return TakeWord(after);
 }
 
 bool IsCounter(std::string_view word) {
@@ -61,8 +64,9 @@ bool IsDate(std::string_view word, std::string& date) {
     if (!Digits.Has(word[i])) return false;
   }
   if (word.size() == 10 && !(Digits.Has(word[8]) && Digits.Has(word[9]))) return false;
-  const std::string_view year = word.substr(word.size() - 2);
-  date.assign(word.substr(0, 2)).append("-").append(word.substr(3, 2)).append("-").append(year);
+  const char text[] = {
+      word[0], word[1], '-', word[3], word[4], '-', word[word.size() - 2], word[word.size() - 1]};
+  date.assign(text, sizeof text);
   if (date == "00-00-00") date.clear();
   return true;
 }
@@ -92,7 +96,7 @@ void MakeComment(const std::string& line, StartItem& item) {
   if (KindOf(line) == LineKind::Comment) {
     item.Line = line;
   } else {
-    item.Line.assign("*").append(line);
+    item.Line.assign(1, '*').append(line);
   }
 }
 
@@ -145,26 +149,33 @@ void FilesBbsReader::ReadEntry(StartItem& item) {
   }
   size_.clear();
   date_.clear();
-  TakeWordIf(rest, IsCounter);
-  TakeWordIf(rest, [this](std::string_view word) {
-    if (!IsSize(word)) return false;
+  // Each optional field in turn: `word` is the next word of `rest`, `after` what follows it,
+  // and a word that is the field is taken off `rest`.
+  std::string_view after;
+  std::string_view word = NextFieldWord(rest, after);
+  auto take = [&] {
+    rest = after;
+    word = NextFieldWord(rest, after);
+  };
+  if (IsCounter(word)) take();
+  if (IsSize(word)) {
     size_.assign(word);
-    return true;
-  });
-  TakeWordIf(rest, [this](std::string_view word) { return IsDate(word, date_); });
-  TakeWordIf(rest, IsCounter);
+    take();
+  }
+  if (IsDate(word, date_)) take();
+  if (IsCounter(word)) take();
   std::string_view description = TrimmedBlanksAndTabs(rest);
   if (IsPlaceholder(description)) description = {};
   FillFromFile(lookup_, name, size_, date_);
-  std::string line;
-  if (const char* fault = BuildEntryLine(name, size_, date_, description, line)) {
+  if (const char* fault = BuildEntryLine(name, size_, date_, description, entry_line_)) {
     item.kind = StartItem::Kind::Excluded;
     item.Line = line_;
     item.Reason = fault;
     return;
   }
   item.kind = StartItem::Kind::Entry;
-  item.Line = std::move(line);
+  // Swapped, not copied: each of the two strings keeps its room for the next entries.
+  item.Line.swap(entry_line_);
   BuildStartKey(item.Line, key_rule_, item.Key);
 }
 
@@ -176,16 +187,15 @@ void FilesBbsReader::GatherContinuations(StartItem& item) {
       continue;
     }
     std::string_view text(line_);
-    text.remove_prefix(text.find_first_not_of(" \t"));
+    while (IsIndent(text[0])) text.remove_prefix(1);  // the line holds more than blanks
     if (ContinuationMarks.find(text[0]) != std::string_view::npos) {
       text.remove_prefix(1);
       if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
     }
-    std::string ext = "  ";
-    ext.append(text);
-    StripTrailing(ext, ' ');
-    if (ext.size() < 2) ext = "  ";
-    item.Ext.Append(std::move(ext));
+    ext_.assign("  ").append(text);
+    StripTrailing(ext_, ' ');
+    if (ext_.size() < 2) ext_.assign("  ");
+    item.Ext.Append(ext_);
   }
   have_line_ = false;
 }

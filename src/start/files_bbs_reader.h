@@ -42,4 +42,7 @@ class FilesBbsReader : public StartSource {
   bool have_line_ = false;  // line_ is read and not yet handed on
   std::string size_;
   std::string date_;
+  // Room reused from line to line: the entry line being built, the extended text being cut.
+  std::string entry_line_;
+  std::string ext_;
 };

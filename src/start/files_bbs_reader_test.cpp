@@ -46,6 +46,10 @@ TEST(FilesBbsReaderTest, ReadsTheDialects) {
       {"a word that only looks half like a date is description",
        "GONE.ZIP 01-02-9x and 1-2-93\n",
        {"1 E GONE.ZIP                         01-02-9x and 1-2-93"}},
+      {"a description that begins like a counter or a size",
+       "GONE.ZIP 01-02-93 2,048 colours\nLOST.ZIP [beta] version\n",
+       {"1 E GONE.ZIP               01-02-93  2,048 colours",
+        "2 E LOST.ZIP                         [beta] version"}},
       {"placeholder date and placeholder descriptions",
        "FOUND.ZIP 00/00/00 No description available\n"
        "GONE.ZIP No ID File Found For This Archive File.\n"

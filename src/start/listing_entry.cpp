@@ -12,9 +12,10 @@ constexpr std::size_t MaxDotIndex = 8;
 
 const char* ListedNameFault(std::string_view name) {
   static constexpr ByteSet bad_chars(BadNameChars);
+  static constexpr ByteSet blanks(" \t");
   if (name.empty()) return "empty name";
   if (name.size() > MaxListedNameLength) return "name longer than 12 characters";
-  if (name.find_first_of(" \t") != std::string_view::npos) return "blank in name";
+  if (blanks.AnyOf(name)) return "blank in name";
   if (bad_chars.AnyOf(name)) return "bad character in name";
   const std::size_t dot = name.find('.');
   if (dot == 0) return "name begins with \".\"";
@@ -72,7 +73,9 @@ void FillFromFile(const ListedFileLookup& lookup, std::string_view name, std::st
 }
 
 std::string_view TrimmedBlanksAndTabs(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  // Plain loops: find_first_not_of with a set of two looks each byte up in the set by a call.
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
