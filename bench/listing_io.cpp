@@ -82,24 +82,30 @@ int Export(const std::string& format, const std::string& master, const std::stri
     std::fprintf(stderr, "listing_io: unknown format %s\n", format.c_str());
     return 64;
   }
+  // The lines are handed over as the run hands them: in place in the reader's block, and the
+  // extended lines kept in strings that are reused, so that the figures are the writers' own.
   std::unique_ptr<LineReader> in = Open(files, master);
-  std::string line;
+  std::string_view line;
   std::vector<std::string> ext;
-  std::vector<std::string_view> ext_views;
+  std::size_t ext_count = 0;
+  WrittenEntry written;
   long long number = 0;
-  while (in->ReadLine(line)) {
+  while (in->NextLine(line)) {
     ++number;
     switch (KindOf(line)) {
       case LineKind::Extended:
-        ext.push_back(line);
+        if (ext_count == ext.size()) ext.emplace_back();
+        ext[ext_count++].assign(line);
         break;
       case LineKind::Comment:
         output->Comment(line);
         break;
       case LineKind::Entry: {
-        ext_views.assign(ext.begin(), ext.end());
-        output->Entry(WrittenEntry{line, ext_views, number});
-        ext.clear();
+        written.Line = line;
+        written.Ext.assign(ext.begin(), ext.begin() + static_cast<std::ptrdiff_t>(ext_count));
+        written.LineNumber = number;
+        output->Entry(written);
+        ext_count = 0;
         break;
       }
       case LineKind::Empty:

@@ -12,7 +12,7 @@
 #   read      the FILES.BBS reader over the listing; floor: cat LISTING > /dev/null, and
 #             beside it cat LISTING > FILE (the reader hands on entries, not nothing)
 #   FORMAT    each export of the master (filesbbs, descript, json, newfiles, allfiles, html)
-#             written to a file; floor: cat MASTER > OUT
+#             written to a file; floors: cat MASTER > OUT, and cat of what it wrote
 # Under each figure a line gives its ratio to its floor (for the reader to both floors).
 # Run it on an idle machine (load average below 1, printed with the figures).
 set -euo pipefail
@@ -76,7 +76,13 @@ for ((round = 0; round <= runs; ++round)); do
   fi
   for format in "${formats[@]}"; do
     t=$(seconds "$io" export "$format" "$data/MASTER" "$data/OUT.$format")
-    ((round > 0)) && times[$format]+="$t "
+    # A second floor: cat of the bytes the export wrote (JSON and HTML write more than they
+    # read).
+    c=$(seconds sh -c 'cat "$1" >"$2"' cat "$data/OUT.$format" "$data/OUT.$format.cat")
+    if ((round > 0)); then
+      times[$format]+="$t "
+      times[$format.cat]+="$c "
+    fi
   done
 done
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -93,7 +99,10 @@ printf '  %-10s %9s   ratio %sx to cat > /dev/null, %sx to cat > FILE\n' "" "" \
 for format in "${formats[@]}"; do
   printf '  %-10s %9.3f   floor %-30s %9.3f\n' "$format" "$(m "$format")" \
     "cat MASTER ($master_entries entries)" "$(m export_floor)"
-  printf '  %-10s %9s   ratio %sx to cat MASTER > OUT\n' "" "" \
-    "$(ratio "$(m "$format")" "$(m export_floor)")"
+  printf '  %-10s %9s   floor %-30s %9.3f\n' "" "" "cat OUT > COPY (what it wrote)" \
+    "$(m "$format.cat")"
+  printf '  %-10s %9s   ratio %sx to cat MASTER > OUT, %sx to cat OUT > COPY\n' "" "" \
+    "$(ratio "$(m "$format")" "$(m export_floor)")" "$(ratio "$(m "$format")" "$(m "$format.cat")")"
 done
+rm -f "$data"/OUT.*.cat
 "$io" read-filesbbs "$data/FILES.BBS"
