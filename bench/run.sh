@@ -24,6 +24,10 @@
 # and prints each build's median beside the program's, the median of the differences round by
 # round, and the difference as a share of the program's median. Every build must write the
 # same new directory.
+#
+# Before the rounds it waits (up to five minutes) for the load average to fall below 1.0, and
+# it prints the processor time that other processes used during them; --ab reports nothing made
+# above a load of 1.0 or beside others using more than a quarter of a core.
 set -euo pipefail
 export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
@@ -40,7 +44,7 @@ while [[ $# -gt 0 ]]; do
     --runs) runs="$2"; shift ;;
     --seed) seed="$2"; shift ;;
     --ab) ab_variants+=("$2"); shift ;;
-    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
