@@ -60,6 +60,7 @@ int Export(const std::string& format, const std::string& master, const std::stri
   if (int error = files.CreateReplacing(out_name, &file); error != 0) {
     throw FileFailure{error, "Unable to write ", out_name};
   }
+  file->LetReplacedGo();  // as the run does for an export that it does not read
   LineWriter out(std::move(file), "Unable to write ", out_name);
   std::unique_ptr<RunOutput> output;
   AllFilesWriter* all_files = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "start/listed_file.h"
 #include "support/rig.h"
@@ -226,6 +227,20 @@ TEST(ListingFormats, HtmlExportIsAPageOfTheRunsArea) {
   EXPECT_NE(page.find("&lt;b&gt;Space&lt;/b&gt;"), std::string::npos) << page;
   EXPECT_EQ(page.find("<b>Space"), std::string::npos);
   EXPECT_NE(page.find("</html>"), std::string::npos);
+}
+
+// An earlier export's cached pages may go while the new one is written, unless the run reads
+// that file as its start listing (a FILES.BBS written anew from itself).
+TEST(ListingFormats, EarlierExportsLeaveTheCacheUnlessTheRunReadsThem) {
+  Rig rig;
+  rig.files.Files["T.CFG"] =
+      CrLf({"/STARTDIR=FILES.BBS /STARTFORMAT=FILESBBS /NEWDIR=N.DIR /NEWLEN=76 /BATCH",
+            "/EXPORT=FILESBBS:FILES.BBS /EXPORT=JSON:A.JSON /EXPORT=JSON:NEW.JSON"});
+  rig.files.Files["FILES.BBS"] = "ONE.ZIP 1 12-29-93 One\r\n";
+  rig.files.Files["A.JSON"] = "earlier\r\n";
+  ASSERT_EQ(rig.Run("T.CFG"), 0) << rig.err;
+  EXPECT_EQ(rig.files.LetGo, (std::set<std::string>{"A.JSON"}));
+  EXPECT_NE(rig.File("FILES.BBS").find("ONE.ZIP"), std::string::npos);
 }
 
 }  // namespace

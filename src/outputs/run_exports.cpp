@@ -11,11 +11,24 @@
 #include "platform/error_numbers.h"
 #include "platform/file_failure.h"
 
-std::unique_ptr<LineWriter> RunExports::Create(FileSystem& files, const std::string& name) {
+namespace {
+
+bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
+  return files.Locate(a) == files.Locate(b) || files.Stamp(a).SameFile(files.Stamp(b));
+}
+
+}  // namespace
+
+std::unique_ptr<LineWriter> RunExports::Create(FileSystem& files, const std::string& name,
+                                               const std::string& read_listing) {
+  // The earlier export may be the listing the run reads (a FILES.BBS written anew from
+  // itself); otherwise nothing reads it any more.
+  const bool read = !read_listing.empty() && SameFile(files, name, read_listing);
   std::unique_ptr<WritableFile> file;
   if (int error = files.CreateReplacing(name, &file)) {
     throw FileFailure{error, "Unable to create export file ", name};
   }
+  if (!read) file->LetReplacedGo();
   return std::make_unique<LineWriter>(std::move(file), "Unable to write to export file ", name);
 }
 
@@ -35,10 +48,6 @@ void ForgetOwnExports(RunSettings& s) {
 }
 
 namespace {
-
-bool SameFile(FileSystem& files, const std::string& a, const std::string& b) {
-  return files.Locate(a) == files.Locate(b) || files.Stamp(a).SameFile(files.Stamp(b));
-}
 
 // Refuses an export that would replace the new directory, the target, the report or another
 // file the run writes, which would be lost under it. One that replaces the start listing is
@@ -89,16 +98,18 @@ void RunExports::Begin(const RunSettings& s, FileSystem& files, Clock& clock) {
   outputs_.clear();
   run_files_.clear();
   const int pivot = s.Century >= 0 ? s.Century : DefaultCenturyPivot;
+  // A scan reads no listing.
+  const std::string read_listing = s.ScanDir.empty() ? s.StartDir : std::string();
   auto own = [&](const std::string& name) -> OwnFile& {
     OwnFile& own_file = run_files_.emplace_back();
-    own_file.File = Create(files, name);
+    own_file.File = Create(files, name, read_listing);
     return own_file;
   };
   auto all = [&](const std::string& name, bool page) -> AllAreas& {
     auto [at, created] = all_areas_.try_emplace(name);
     AllAreas& areas = at->second;
     if (created) {
-      areas.File = Create(files, name);
+      areas.File = Create(files, name, read_listing);
       if (page) {
         areas.Page = std::make_unique<HtmlPageWriter>(*areas.File, "All files",
                                                       HtmlPageWriter::Areas::All, pivot);

@@ -60,7 +60,10 @@ class RunExports {
     std::unique_ptr<AllFilesWriter> List;  // the all-files list, or
     std::unique_ptr<HtmlPageWriter> Page;  // a page of all areas
   };
-  std::unique_ptr<LineWriter> Create(FileSystem& files, const std::string& name);
+  // The export file `name`; the earlier file of that name may leave the file cache while it is
+  // written unless it is `read_listing`, the listing the run reads.
+  std::unique_ptr<LineWriter> Create(FileSystem& files, const std::string& name,
+                                     const std::string& read_listing);
   void Feed();
 
   std::size_t titles_seen_ = 0;  // of RunSettings::Title, which holds every run's titles
