@@ -159,8 +159,8 @@ class PosixWritableFile : public WritableFile {
 
   // Lets the next stretch of the replaced file's cached pages go. The rename that replaces a
   // file would otherwise free all of them itself, as the very last step of the run (about a
-  // fifth of the time of a merge of a large master); here they go on the writing thread,
-  // alongside the run. Clean pages only: the system writes changed ones out first.
+  // sixth of the time of a merge of a large master); here they go on the writing thread,
+  // alongside the run. Clean pages only: changed ones stay (their writing out is started).
   void ReleaseReplaced() {
     if (replaced_fd_ < 0) return;
     const off_t until = std::min(written_ * ReleasePerByteWritten, off_t(replaced_.Size));
