@@ -14,7 +14,8 @@
 #   FORMAT    each export of the master (filesbbs, descript, json, newfiles, allfiles, html)
 #             written to a file; floors: cat MASTER > OUT, and cat of what it wrote
 # Under each figure a line gives its ratio to its floor (for the reader to both floors).
-# Run it on an idle machine (load average below 1, printed with the figures).
+# Run it on an idle machine: it waits (up to five minutes) for the load average to fall below
+# 1.0 and prints it with the figures, and the processor time other processes used meanwhile.
 set -euo pipefail
 export LC_NUMERIC=C  # a "." in $EPOCHREALTIME and in printf's numbers
 
@@ -62,7 +63,9 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 formats=(filesbbs descript json newfiles allfiles html)
 declare -A times
+wait_for_idle
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+cpu_before="$(cpu_times)"
 for ((round = 0; round <= runs; ++round)); do
   read_time=$(seconds "$io" read-filesbbs "$data/FILES.BBS")
   read_floor=$(seconds cat "$data/FILES.BBS")
@@ -86,9 +89,11 @@ for ((round = 0; round <= runs; ++round)); do
   done
 done
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+others="$(others_share "$cpu_before" "$(cpu_times)")"
 
 m() { tr ' ' '\n' <<<"${times[$1]}" | grep . | median; }
-echo "load average before: $load_before, after: $load_after; $runs rounds, medians in seconds"
+echo "load average before: $load_before, after: $load_after; other processes used $others" \
+  "cores during the rounds; $runs rounds, medians in seconds"
 # ratio TIME FLOOR: TIME / FLOOR with one decimal ("-" for a floor of 0).
 ratio() { awk -v t="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.1f", t / f; else printf "-" }'; }
 printf '  %-10s %9.3f   floor %-30s %9.3f\n' read "$(m read)" "cat FILES.BBS ($entries entries)" \

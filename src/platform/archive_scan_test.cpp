@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/libarchive_reader.h"
-#include "support/scratch_folder.h"
+#include "support/archive_folder.h"
 
 namespace {
 
@@ -32,34 +32,8 @@ class NameByNameReader : public ArchiveReader {
   LibArchiveReader real_;
 };
 
-class ArchiveScanTest : public testing::Test {
+class ArchiveScanTest : public ArchiveFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
-    if (Shell("command -v zip && command -v bsdtar") != 0) GTEST_SKIP() << "zip or bsdtar missing";
-  }
-  int Shell(const std::string& command) {
-    return std::system(
-        ("cd '" + folder_.Path() + "' && (" + command + ") >/dev/null 2>&1").c_str());
-  }
-  // Makes `archive` from members given as name and text, in that order, each touched to
-  // `time` (UTC) when one is given; `options` go to zip.
-  void Zip(const std::string& archive,
-           const std::vector<std::pair<std::string, std::string>>& members,
-           const std::string& options = "", const std::vector<std::string>& times = {}) {
-    ASSERT_EQ(Shell("rm -rf work && mkdir work"), 0);
-    std::string names;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      folder_.Write("work/" + members[i].first, members[i].second);
-      if (i < times.size()) {
-        ASSERT_EQ(Shell("TZ=UTC0 touch -d '" + times[i] + "' 'work/" + members[i].first + "'"), 0);
-      }
-      names += " '" + members[i].first + "'";
-    }
-    ASSERT_EQ(Shell("cd work && zip -q " + options + " ../" + archive + names), 0) << archive;
-  }
-
-  ScratchFolder folder_;
   LibArchiveReader reader_;
 };
 

@@ -7,35 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/scratch_folder.h"
+#include "support/archive_folder.h"
 
 namespace {
 
-// Archives made at test time by zip and bsdtar in a scratch folder.
-class LibArchiveReaderTest : public testing::Test {
+class LibArchiveReaderTest : public ArchiveFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
-    if (Shell("command -v zip && command -v bsdtar") != 0) GTEST_SKIP() << "zip or bsdtar missing";
-  }
-  int Shell(const std::string& command) {
-    return std::system(
-        ("cd '" + folder_.Path() + "' && (" + command + ") >/dev/null 2>&1").c_str());
-  }
-  // Makes `archive` with zip from the members given as name and text; `options` go to zip.
-  void Zip(const std::string& archive,
-           std::initializer_list<std::pair<std::string, std::string>> members,
-           const std::string& options = "") {
-    Shell("rm -rf work && mkdir work");
-    std::string names;
-    for (const auto& [name, text] : members) {
-      const std::string::size_type slash = name.rfind('/');
-      if (slash != std::string::npos) Shell("mkdir -p 'work/" + name.substr(0, slash) + "'");
-      folder_.Write("work/" + name, text);
-      names += " '" + name + "'";
-    }
-    ASSERT_EQ(Shell("cd work && zip -q " + options + " ../" + archive + names), 0) << archive;
-  }
   MemberRead Read(const std::string& archive, std::string* bytes,
                   ArchiveType type = ArchiveType::Zip, std::size_t limit = 1 << 20) {
     return reader_.ReadMember(folder_ / archive, type, "FILE_ID.DIZ", limit, bytes);
@@ -49,7 +26,6 @@ class LibArchiveReaderTest : public testing::Test {
     folder_.Write(archive, bytes);
   }
 
-  ScratchFolder folder_;
   LibArchiveReader reader_;
 };
 

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <random>
 
 #include "platform/ascii_case.h"
+#include "support/fixed_zone.h"
 #include "support/rig.h"
 
 namespace {
@@ -36,9 +35,6 @@ std::string Lines(const std::vector<std::string>& lines) {
 class ScanRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) saved_zone_ = zone;
-    setenv("TZ", "UTC0", 1);
-    tzset();
     auto file = [this](const std::string& name, const std::string& text, std::int64_t time) {
       rig.files.Files["UP\\" + name] = text;
       rig.files.ModifiedNs["UP\\" + name] = time * Ns;
@@ -60,21 +56,13 @@ class ScanRunTest : public ::testing::Test {
     rig.archives.Answers["UP\\B.ZIP"] = {MemberRead::Absent, ""};
     rig.archives.NewestTimes["UP\\B.ZIP"] = 1000000000;  // 09-09-01
   }
-  void TearDown() override {
-    if (saved_zone_.empty()) {
-      unsetenv("TZ");
-    } else {
-      setenv("TZ", saved_zone_.c_str(), 1);
-    }
-    tzset();
-  }
   int Run(const std::string& config) {
     rig.files.Files["T.CFG"] = config + "\r\n";
     return rig.Run("T.CFG");
   }
 
   Rig rig;
-  std::string saved_zone_;
+  const FixedZone zone_{"UTC0"};  // dates of the files as UTC
 };
 
 TEST_F(ScanRunTest, FilesOfTheFolderBecomeEntries) {

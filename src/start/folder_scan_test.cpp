@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/error_numbers.h"
+#include "support/fixed_zone.h"
 #include "support/memory_file_system.h"
 
 namespace {
@@ -18,19 +18,6 @@ constexpr std::int64_t Jan2nd2026 = 1767312000;  // 2026-01-02 00:00 UTC
 
 class FolderScanTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) saved_zone_ = zone;
-    setenv("TZ", "UTC0", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (saved_zone_.empty()) {
-      unsetenv("TZ");
-    } else {
-      setenv("TZ", saved_zone_.c_str(), 1);
-    }
-    tzset();
-  }
   // A file in the folder, `size` bytes long, modified `days` after 2 Jan 2026.
   void File(const std::string& name, std::uint64_t size = 1, std::int64_t days = 0) {
     files_.Files["UP/" + name] = "x";
@@ -59,7 +46,7 @@ class FolderScanTest : public testing::Test {
   }
 
   MemoryFileSystem files_;
-  std::string saved_zone_;
+  const FixedZone zone_{"UTC0"};  // dates of the files as UTC
 };
 
 TEST_F(FolderScanTest, TakesPlainFilesAndNamesWhyTheRestIsLeftOut) {

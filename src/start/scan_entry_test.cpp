@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
+
+#include "support/fixed_zone.h"
 
 namespace {
 
@@ -114,29 +113,6 @@ TEST(ScanEntryTest, SizesGetThousandsCommas) {
   };
   for (const auto& [size, text] : cases) EXPECT_EQ(SizeWithCommas(size), text);
 }
-
-// Sets TZ for the test's lifetime, so that local dates do not depend on the machine.
-class FixedZone {
- public:
-  explicit FixedZone(const char* zone) {
-    if (const char* before = std::getenv("TZ")) saved_ = before;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~FixedZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  FixedZone(const FixedZone&) = delete;
-  FixedZone& operator=(const FixedZone&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 TEST(ScanEntryTest, DatesAreLocal) {
   const FixedZone zone("XST5");  // five hours behind UTC
