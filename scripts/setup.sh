@@ -14,8 +14,8 @@ command -v unzip >/dev/null || need+=(unzip)
 # The built-in FILE_ID.DIZ reader, and bsdtar for making 7z archives in its tests.
 [ -f /usr/include/archive.h ] || need+=(libarchive-dev)
 command -v bsdtar >/dev/null || need+=(libarchive-tools)
-# SHA-256 (libcrypto) for the audit's same-content check.
-[ -f /usr/include/openssl/evp.h ] || need+=(libssl-dev)
+# SHA-256 (nettle) for the audit's same-content check.
+[ -f /usr/include/nettle/sha2.h ] || need+=(nettle-dev)
 command -v script >/dev/null || need+=(bsdutils)
 command -v groff >/dev/null || need+=(groff-base)
 command -v dpkg-deb >/dev/null || need+=(dpkg)

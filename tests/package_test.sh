@@ -83,6 +83,14 @@ if readelf -S "$scratch/unpacked/usr/bin/talvex" | grep -q '\.symtab'; then
 fi
 "$scratch/unpacked/usr/bin/talvex" --help >/dev/null || fail "the packaged binary does not run"
 
+# libarchive is loaded when an archive is first read, not at the start: the binary does not
+# name it, and the package depends on it all the same.
+if readelf -d "$scratch/unpacked/usr/bin/talvex" | grep -q 'NEEDED.*libarchive'; then
+  fail "the binary loads libarchive at its start"
+fi
+[[ "$(dpkg-deb -f "$deb" Depends)" =~ (^|, )libarchive[0-9] ]] ||
+  fail "the package does not depend on libarchive: $(dpkg-deb -f "$deb" Depends)"
+
 # The control data: a real maintainer address and a description beyond its first line.
 maintainer="$(dpkg-deb -f "$deb" Maintainer)"
 [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\.[a-z]+\>$ ]] || fail "maintainer $maintainer"

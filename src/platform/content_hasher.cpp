@@ -1,12 +1,12 @@
 #include "platform/content_hasher.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "platform/error_numbers.h"
@@ -17,22 +17,6 @@ namespace {
 
 // Large reads: hashing runs at the speed of the disk.
 constexpr std::size_t HashBlock = 256 * 1024;
-
-struct DigestFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-using DigestPtr = std::unique_ptr<EVP_MD_CTX, DigestFree>;
-
-DigestPtr NewSha256() {
-  DigestPtr context(EVP_MD_CTX_new());
-  if (context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) context.reset();
-  return context;
-}
-
-void Finish(EVP_MD_CTX* context, Sha256Digest* digest) {
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(context, digest->data(), &length);
-}
 
 }  // namespace
 
@@ -45,8 +29,8 @@ int PosixContentHasher::HashFile(const std::string& name, Sha256Digest* digest) 
   if (fstat(file.Fd(), &status) != 0) return FileErrorNumber(errno, path);
   if (!S_ISREG(status.st_mode)) return FileError::PathFileAccess;
   posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  const DigestPtr context = NewSha256();
-  if (!context) return FileError::PathFileAccess;
+  sha256_ctx context;
+  sha256_init(&context);
   std::vector<char> block(HashBlock);
   for (;;) {
     const ssize_t got = read(file.Fd(), block.data(), block.size());
@@ -56,18 +40,19 @@ int PosixContentHasher::HashFile(const std::string& name, Sha256Digest* digest) 
       Interrupts::ThrowIfPending();
       continue;
     }
-    EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(got));
+    sha256_update(&context, static_cast<std::size_t>(got),
+                  reinterpret_cast<const std::uint8_t*>(block.data()));
   }
-  Finish(context.get(), digest);
+  sha256_digest(&context, digest->size(), digest->data());
   return 0;
 }
 
 Sha256Digest Sha256Of(std::string_view bytes) {
   Sha256Digest digest{};
-  const DigestPtr context = NewSha256();
-  if (!context) return digest;
-  EVP_DigestUpdate(context.get(), bytes.data(), bytes.size());
-  Finish(context.get(), &digest);
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+  sha256_digest(&context, digest.size(), digest.data());
   return digest;
 }
 

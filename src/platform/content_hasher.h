@@ -18,7 +18,7 @@ class ContentHasher {
   virtual int HashFile(const std::string& name, Sha256Digest* digest) = 0;
 };
 
-// The real files, names found as PosixFileSystem finds them; hashing with libcrypto. A named
+// The real files, names found as PosixFileSystem finds them; hashing with nettle. A named
 // pipe or a device put in a file's place is refused without waiting for it.
 class PosixContentHasher : public ContentHasher {
  public:

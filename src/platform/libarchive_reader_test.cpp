@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/libarchive_library.h"
 #include "support/archive_folder.h"
 
 namespace {
@@ -133,11 +134,22 @@ TEST_F(LibArchiveReaderTest, ArchivesInMemoryReadAsOnDisk) {
   Zip("memory.zip", {{"NOTE", "n"}, {"file_id.diz", "In memory"}});
   const std::string archive = folder_.Read("memory.zip");
   std::string bytes;
-  EXPECT_EQ(ReadMemberFromBytes(archive, ArchiveType::Zip, "FILE_ID.DIZ", 100, &bytes),
+  EXPECT_EQ(reader_.ReadMemberFromBytes(archive, ArchiveType::Zip, "FILE_ID.DIZ", 100, &bytes),
             MemberRead::Taken);
   EXPECT_EQ(bytes, "In memory");
-  EXPECT_EQ(ReadMemberFromBytes(archive.substr(1), ArchiveType::Zip, "FILE_ID.DIZ", 100, &bytes),
-            MemberRead::Unreadable);
+  EXPECT_EQ(
+      reader_.ReadMemberFromBytes(archive.substr(1), ArchiveType::Zip, "FILE_ID.DIZ", 100, &bytes),
+      MemberRead::Unreadable);
 }
 
 }  // namespace
+
+TEST(LibArchiveLibraryTest, LoadsOnlyALibraryWithEveryFunction) {
+  const std::unique_ptr<LibArchiveLibrary> library = LibArchiveLibrary::Load();
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(library->archive_read_new, nullptr);
+  EXPECT_NE(library->archive_entry_mtime, nullptr);
+  // No such library, and a library that lacks the functions.
+  EXPECT_EQ(LibArchiveLibrary::LoadNamed("libtalvex-no-such-library.so.1"), nullptr);
+  EXPECT_EQ(LibArchiveLibrary::LoadNamed("libz.so.1"), nullptr);
+}

@@ -46,7 +46,8 @@ constexpr long long CpuMarginMicroseconds = 100'000;
 ArchiveOutcome ReadFuzzedArchive(std::string_view archive, ArchiveType type, std::size_t limit) {
   ArchiveOutcome outcome;
   const long long before = CpuMicroseconds();
-  outcome.result = ReadMemberFromBytes(archive, type, "FILE_ID.DIZ", limit, &outcome.bytes);
+  LibArchiveReader reader;
+  outcome.result = reader.ReadMemberFromBytes(archive, type, "FILE_ID.DIZ", limit, &outcome.bytes);
   outcome.cpu_microseconds = CpuMicroseconds() - before;
   return outcome;
 }
