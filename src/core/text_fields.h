@@ -25,6 +25,20 @@ class ByteSet {
     for (char c : members) in_set_[Unsigned(c)] = true;
   }
   constexpr bool Has(char c) const { return in_set_[Unsigned(c)]; }
+  // The place of the first byte of `text` from `from` on that is not in the set; text.size()
+  // when there is none. Long texts of members (descriptions in the exports) are checked eight
+  // bytes to a branch.
+  std::size_t SpanOf(std::string_view text, std::size_t from = 0) const {
+    const char* bytes = text.data();
+    std::size_t at = from;
+    while (at + 8 <= text.size() &&
+           (Has(bytes[at]) & Has(bytes[at + 1]) & Has(bytes[at + 2]) & Has(bytes[at + 3]) &
+            Has(bytes[at + 4]) & Has(bytes[at + 5]) & Has(bytes[at + 6]) & Has(bytes[at + 7]))) {
+      at += 8;
+    }
+    while (at < text.size() && Has(bytes[at])) ++at;
+    return at;
+  }
   // True when some byte of `text` is in the set.
   constexpr bool AnyOf(std::string_view text) const {
     for (char c : text) {
@@ -37,6 +51,17 @@ class ByteSet {
   static constexpr unsigned Unsigned(char c) { return static_cast<unsigned char>(c); }
   std::array<bool, 256> in_set_ = {};
 };
+
+// The set of every byte but those of `excluded`.
+constexpr ByteSet AllBytesBut(std::string_view excluded) {
+  std::array<char, 256> members{};
+  std::size_t count = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (excluded.find(c) == std::string_view::npos) members[count++] = c;
+  }
+  return ByteSet(std::string_view(members.data(), count));
+}
 
 // Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..] (views
 // into `text`), at most `room` of them: the text is read no further once the room is full, so

@@ -4,6 +4,7 @@
 
 #include "core/cp437.h"
 #include "core/text_fields.h"
+#include "outputs/entry_fields.h"
 
 namespace {
 
@@ -22,24 +23,23 @@ constexpr ByteSet PrintableAsciiBut(std::string_view escaped) {
 constexpr ByteSet JsonPlain = PrintableAsciiBut("\"\\");
 constexpr ByteSet HtmlPlain = PrintableAsciiBut("&<>\"'");
 
-// Appends `bytes` to `out`: each run of bytes of `plain` in one piece, every other byte as
-// `escape` writes it. Most description bytes are plain, so a text costs a few appends rather
+// Writes `bytes` at `out`: each run of bytes of `plain` in one piece, every other byte as
+// `escape` writes it. Most description bytes are plain, so a text costs a few copies rather
 // than one per byte.
 template <typename Escape>
-void AppendEscaped(std::string& out, std::string_view bytes, const ByteSet& plain, Escape escape) {
-  std::size_t run = 0;  // where the run of plain bytes not yet appended begins
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (plain.Has(bytes[at])) continue;
-    out.append(bytes.data() + run, at - run);
-    escape(out, static_cast<unsigned char>(bytes[at]));
+char* PutEscaped(char* out, std::string_view bytes, const ByteSet& plain, Escape escape) {
+  std::size_t run = 0;  // where the run of plain bytes not yet written begins
+  for (std::size_t at = plain.SpanOf(bytes); at < bytes.size(); at = plain.SpanOf(bytes, run)) {
+    out = PutBytes(out, bytes.substr(run, at - run));
+    out = escape(out, static_cast<unsigned char>(bytes[at]));
     run = at + 1;
   }
-  out.append(bytes.data() + run, bytes.size() - run);
+  return PutBytes(out, bytes.substr(run));
 }
 
 // "&#xHEX;" (upper-case digits, no leading zeros) of the character code page 437 shows for
 // `byte`.
-void AppendHtmlReference(std::string& out, unsigned char byte) {
+char* PutHtmlReference(char* out, unsigned char byte) {
   constexpr std::string_view HexDigits = "0123456789ABCDEF";
   char digits[8];
   int count = 0;
@@ -47,44 +47,56 @@ void AppendHtmlReference(std::string& out, unsigned char byte) {
        value >>= 4) {
     digits[count++] = HexDigits[value & 15];
   }
-  out.append("&#x");
-  while (count > 0) out += digits[--count];
-  out += ';';
+  out = PutBytes(out, "&#x");
+  while (count > 0) *out++ = digits[--count];
+  *out++ = ';';
+  return out;
+}
+
+// Appends what `put` writes, in at most `bound` bytes, to `text`.
+template <typename Writer>
+void AppendPut(std::string& text, std::size_t bound, Writer put) {
+  const std::size_t at = text.size();
+  text.resize(at + bound);
+  text.resize(static_cast<std::size_t>(put(text.data() + at) - text.data()));
 }
 
 }  // namespace
 
-void AppendJsonText(std::string& out, std::string_view bytes) {
-  AppendEscaped(out, bytes, JsonPlain, [](std::string& text, unsigned char byte) {
+char* PutJsonText(char* out, std::string_view bytes) {
+  return PutEscaped(out, bytes, JsonPlain, [](char* at, unsigned char byte) {
     if (IsPrintableAscii(byte)) {  // a quote or a backslash
-      text += '\\';
-      text += static_cast<char>(byte);
-    } else {
-      text.append(Cp437Utf8(byte));
+      *at++ = '\\';
+      *at++ = static_cast<char>(byte);
+      return at;
+    }
+    return PutBytes(at, Cp437Utf8(byte));
+  });
+}
+
+char* PutHtmlText(char* out, std::string_view bytes) {
+  return PutEscaped(out, bytes, HtmlPlain, [](char* at, unsigned char byte) {
+    switch (byte) {
+      case '&':
+        return PutBytes(at, "&amp;");
+      case '<':
+        return PutBytes(at, "&lt;");
+      case '>':
+        return PutBytes(at, "&gt;");
+      case '"':
+        return PutBytes(at, "&quot;");
+      case '\'':
+        return PutBytes(at, "&#39;");
+      default:
+        return PutHtmlReference(at, byte);
     }
   });
 }
 
+void AppendJsonText(std::string& out, std::string_view bytes) {
+  AppendPut(out, JsonTextBound(bytes.size()), [&](char* at) { return PutJsonText(at, bytes); });
+}
+
 void AppendHtmlText(std::string& out, std::string_view bytes) {
-  AppendEscaped(out, bytes, HtmlPlain, [](std::string& text, unsigned char byte) {
-    switch (byte) {
-      case '&':
-        text.append("&amp;");
-        break;
-      case '<':
-        text.append("&lt;");
-        break;
-      case '>':
-        text.append("&gt;");
-        break;
-      case '"':
-        text.append("&quot;");
-        break;
-      case '\'':
-        text.append("&#39;");
-        break;
-      default:
-        AppendHtmlReference(text, byte);
-    }
-  });
+  AppendPut(out, HtmlTextBound(bytes.size()), [&](char* at) { return PutHtmlText(at, bytes); });
 }

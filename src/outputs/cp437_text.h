@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,13 @@ void AppendJsonText(std::string& out, std::string_view bytes);
 // Appends `bytes` as HTML text, usable in an attribute value too: `&`, `<`, `>`, `"` and `'` as
 // entities, every byte outside printable ASCII as a numeric character reference.
 void AppendHtmlText(std::string& out, std::string_view bytes);
+
+// The most bytes that the forms above write for `size` bytes of text: three for a character
+// in UTF-8, eight for a character reference ("&#x2302;").
+constexpr std::size_t JsonTextBound(std::size_t size) { return 3 * size; }
+constexpr std::size_t HtmlTextBound(std::size_t size) { return 8 * size; }
+
+// The same written at `out`, which has room for the bound; each gives the place behind what it
+// wrote. For lines built in place (LineWriter::LineRoom).
+char* PutJsonText(char* out, std::string_view bytes);
+char* PutHtmlText(char* out, std::string_view bytes);

@@ -1,32 +1,53 @@
 #include "outputs/descript_ion_writer.h"
 
+#include "core/text_fields.h"
+
 namespace {
-// Appends `text` with byte 4 (which begins a program's data) and line ends as blanks.
-void AppendText(std::string& line, std::string_view text) {
-  const std::size_t start = line.size();
-  line.append(text);
-  for (std::size_t at = start; at < line.size(); ++at) {
-    if (line[at] == '\x04' || line[at] == '\r' || line[at] == '\n') line[at] = ' ';
+
+// The bytes written as they stand: all but byte 4 and the line ends, written as blanks.
+constexpr ByteSet Kept = AllBytesBut(std::string_view("\x04\r\n", 3));
+
+// Writes `text` at `out` as a part of the description; gives the place behind it.
+char* PutText(char* out, std::string_view text) {
+  std::size_t run = 0;  // where the run of bytes kept not yet written begins
+  for (std::size_t at = Kept.SpanOf(text); at < text.size(); at = Kept.SpanOf(text, run)) {
+    out = PutBytes(out, text.substr(run, at - run));
+    *out++ = ' ';
+    run = at + 1;
   }
+  return PutBytes(out, text.substr(run));
 }
+
+// The extended text without its leading blanks; empty when it is all blanks.
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 }  // namespace
 
 void DescriptIonWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
-  line_.clear();
-  AppendText(line_, fields_.Description);
+  bool described = !fields_.Description.empty();
   for (std::string_view text : fields_.ExtTexts) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) continue;
-    if (!line_.empty()) line_ += ' ';
-    AppendText(line_, text.substr(first));
+    described = described || !WithoutLeadingBlanks(text).empty();
   }
-  if (line_.empty()) return;
+  if (!described) return;
+  // The texts are parts of the entry's lines, and so is the room for the blank before each;
+  // the name, its quotes and the blank after it come on top.
+  char* out = out_.LineRoom(EntryBytes(entry) + fields_.Name.size() + 3);
   const bool quoted = fields_.Name.find(' ') != std::string_view::npos;
-  name_.clear();
-  if (quoted) name_ += '"';
-  name_.append(fields_.Name);
-  if (quoted) name_ += '"';
-  name_ += ' ';
-  out_.WriteLine(name_, line_);
+  if (quoted) *out++ = '"';
+  out = PutBytes(out, fields_.Name);
+  if (quoted) *out++ = '"';
+  *out++ = ' ';
+  char* const description = out;
+  out = PutText(out, fields_.Description);
+  for (std::string_view text : fields_.ExtTexts) {
+    text = WithoutLeadingBlanks(text);
+    if (text.empty()) continue;
+    if (out != description) *out++ = ' ';
+    out = PutText(out, text);
+  }
+  out_.EndLine(out);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "outputs/entry_fields.h"
 #include "outputs/run_output.h"
 #include "platform/line_writer.h"
@@ -20,6 +18,4 @@ class DescriptIonWriter : public RunOutput {
  private:
   LineWriter& out_;
   EntryFields fields_;
-  std::string line_;
-  std::string name_;  // the name field of the line, its room reused
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/ekd_layout.h"
@@ -11,8 +12,11 @@
 namespace {
 
 std::string_view TrailingTrimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  std::size_t end = text.size();
+  // Records are filled out with blanks, passed over here eight at a time.
+  while (end >= 8 && std::memcmp(text.data() + end - 8, "        ", 8) == 0) end -= 8;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 // The columns `from` (1-based) to `to` of `record`, as far as it reaches.
@@ -75,6 +79,12 @@ void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   for (std::string_view line : entry.Ext) AddExtended(line, fields);
 }
 
+std::size_t EntryBytes(const WrittenEntry& entry) {
+  std::size_t bytes = entry.Line.size();
+  for (std::string_view line : entry.Ext) bytes += line.size();
+  return bytes;
+}
+
 bool SizeValue(std::string_view size, unsigned long long& value) {
   constexpr unsigned long long Max = ~0ULL;
   bool digit_seen = false;
@@ -118,16 +128,16 @@ std::string IsoDate(const Date& date) {
   return text;
 }
 
-void AppendIsoDate(std::string& out, const Date& date) {
+char* PutIsoDate(char* out, const Date& date) {
   const int year = date.Year % 10000;
   const int month = date.Month % 100;
   const int day = date.Day % 100;
   if (year < 0 || month < 0 || day < 0) {
     // No date of a directory; printf writes the sign and its widths.
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    out.append(text);
-    return;
+    char text[IsoDateBound + 1];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    return out + length;
   }
   // Every exported entry comes here, so the digits are written without printf.
   auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
@@ -141,17 +151,31 @@ void AppendIsoDate(std::string& out, const Date& date) {
                        '-',
                        digit(day / 10),
                        digit(day)};
-  out.append(text, sizeof text);
+  std::memcpy(out, text, sizeof text);
+  return out + sizeof text;
+}
+
+void AppendIsoDate(std::string& out, const Date& date) {
+  char text[IsoDateBound + 1];
+  out.append(text, PutIsoDate(text, date));
+}
+
+char* PutNumber(char* out, unsigned long long value) {
+  return std::to_chars(out, out + NumberBound, value).ptr;
+}
+
+char* PutNumber(char* out, long long value) {
+  return std::to_chars(out, out + NumberBound, value).ptr;
 }
 
 void AppendNumber(std::string& out, unsigned long long value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  char digits[NumberBound];
+  out.append(digits, PutNumber(digits, value));
 }
 
 void AppendNumber(std::string& out, long long value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  char digits[NumberBound];
+  out.append(digits, PutNumber(digits, value));
 }
 
 long long DayNumber(const Date& date) {

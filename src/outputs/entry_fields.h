@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,25 @@ void AppendIsoDate(std::string& out, const Date& date);
 // Appends the decimal digits of `value` (a "-" first for a negative one) to `out`.
 void AppendNumber(std::string& out, unsigned long long value);
 void AppendNumber(std::string& out, long long value);
+
+// The most bytes the forms below write: "-9999-99-99" of a date out of range, a sign and the
+// 19 digits of a long long.
+constexpr std::size_t IsoDateBound = 13;
+constexpr std::size_t NumberBound = 20;
+// The same written at `out`, which has room for the bound; each gives the place behind what it
+// wrote. For lines built in place (LineWriter::LineRoom).
+char* PutIsoDate(char* out, const Date& date);
+inline char* PutBytes(char* out, std::string_view bytes) {
+  // An empty view may carry a null pointer, which memcpy must not be given.
+  if (bytes.empty()) return out;
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}
+char* PutNumber(char* out, unsigned long long value);
+char* PutNumber(char* out, long long value);
+
+// The bytes of the entry's lines: what bounds the text of its fields.
+std::size_t EntryBytes(const WrittenEntry& entry);
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long DayNumber(const Date& date);

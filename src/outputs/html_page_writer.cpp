@@ -112,6 +112,9 @@ void WriteText(LineWriter& out, std::string_view text) {
   out.WriteLine(text, {});
 }
 
+// The tags and attributes of a row, and its size and date values.
+constexpr std::size_t RowFrame = 256 + NumberBound + IsoDateBound;
+
 }  // namespace
 
 HtmlPageWriter::HtmlPageWriter(LineWriter& out, std::string_view title, Areas areas,
@@ -129,32 +132,36 @@ HtmlPageWriter::HtmlPageWriter(LineWriter& out, std::string_view title, Areas ar
 
 void HtmlPageWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
-  row_.assign("<tr><td>");
-  AppendHtmlText(row_, fields_.Name);
-  row_.append("</td><td class=\"n\" data-v=\"");
+  // The texts are parts of the entry's lines; each extended text's "<br>" takes the place of
+  // bytes of its line.
+  const std::size_t area = areas_ == Areas::All ? area_.size() : 0;
+  char* out = out_.LineRoom(HtmlTextBound(EntryBytes(entry) + area) + RowFrame);
+  out = PutBytes(out, "<tr><td>");
+  out = PutHtmlText(out, fields_.Name);
+  out = PutBytes(out, "</td><td class=\"n\" data-v=\"");
   unsigned long long size = 0;
-  if (SizeValue(fields_.Size, size)) AppendNumber(row_, size);
-  row_.append("\">");
-  AppendHtmlText(row_, fields_.Size);
-  row_.append("</td><td class=\"d\" data-v=\"");
+  if (SizeValue(fields_.Size, size)) out = PutNumber(out, size);
+  out = PutBytes(out, "\">");
+  out = PutHtmlText(out, fields_.Size);
+  out = PutBytes(out, "</td><td class=\"d\" data-v=\"");
   Date date;
-  if (DateValue(fields_.Date, century_pivot_, date)) AppendIsoDate(row_, date);
-  row_.append("\">");
-  AppendHtmlText(row_, fields_.Date);
-  row_.append("</td><td class=\"x\">");
-  AppendHtmlText(row_, fields_.Description);
+  if (DateValue(fields_.Date, century_pivot_, date)) out = PutIsoDate(out, date);
+  out = PutBytes(out, "\">");
+  out = PutHtmlText(out, fields_.Date);
+  out = PutBytes(out, "</td><td class=\"x\">");
+  out = PutHtmlText(out, fields_.Description);
   for (std::string_view text : fields_.ExtTexts) {
-    row_.append("<br>");
-    AppendHtmlText(row_, text);
+    out = PutBytes(out, "<br>");
+    out = PutHtmlText(out, text);
   }
-  row_.append("</td><td>");
-  AppendHtmlText(row_, fields_.Category);
+  out = PutBytes(out, "</td><td>");
+  out = PutHtmlText(out, fields_.Category);
   if (areas_ == Areas::All) {
-    row_.append("</td><td class=\"a\">");
-    AppendHtmlText(row_, area_);
+    out = PutBytes(out, "</td><td class=\"a\">");
+    out = PutHtmlText(out, area_);
   }
-  row_.append("</td></tr>");
-  out_.WriteLine(row_, {});
+  out = PutBytes(out, "</td></tr>");
+  out_.EndLine(out);
 }
 
 void HtmlPageWriter::BeginArea(std::string_view title) { area_.assign(title); }

@@ -32,5 +32,4 @@ class HtmlPageWriter : public RunOutput {
   std::string area_;
   bool closed_ = false;
   EntryFields fields_;
-  std::string row_;
 };

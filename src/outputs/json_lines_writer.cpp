@@ -2,36 +2,42 @@
 
 #include "outputs/cp437_text.h"
 
+namespace {
+
+// The keys, quotes and separators of an object, and its numbers and date.
+constexpr std::size_t ObjectFrame = 128 + 2 * NumberBound + IsoDateBound;
+
+}  // namespace
+
 void JsonLinesWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
-  line_.assign("{\"name\":\"");
-  AppendJsonText(line_, fields_.Name);
-  line_.append("\",\"size\":");
+  // The texts are parts of the entry's lines; each extended text's "\n" takes the place of
+  // bytes of its line.
+  char* const start = out_.LineRoom(JsonTextBound(EntryBytes(entry)) + ObjectFrame);
+  char* out = PutBytes(start, "{\"name\":\"");
+  out = PutJsonText(out, fields_.Name);
+  out = PutBytes(out, "\",\"size\":");
   unsigned long long size = 0;
-  if (SizeValue(fields_.Size, size)) {
-    AppendNumber(line_, size);
-  } else {
-    line_.append("null");
-  }
-  line_.append(",\"date\":");
+  out = SizeValue(fields_.Size, size) ? PutNumber(out, size) : PutBytes(out, "null");
+  out = PutBytes(out, ",\"date\":");
   Date date;
   if (DateValue(fields_.Date, century_pivot_, date)) {
-    line_ += '"';
-    AppendIsoDate(line_, date);
-    line_ += '"';
+    *out++ = '"';
+    out = PutIsoDate(out, date);
+    *out++ = '"';
   } else {
-    line_.append("null");
+    out = PutBytes(out, "null");
   }
-  line_.append(",\"description\":\"");
-  AppendJsonText(line_, fields_.Description);
+  out = PutBytes(out, ",\"description\":\"");
+  out = PutJsonText(out, fields_.Description);
   for (std::string_view text : fields_.ExtTexts) {
-    line_.append("\\n");
-    AppendJsonText(line_, text);
+    out = PutBytes(out, "\\n");
+    out = PutJsonText(out, text);
   }
-  line_.append("\",\"category\":\"");
-  AppendJsonText(line_, fields_.Category);
-  line_.append("\",\"line\":");
-  AppendNumber(line_, entry.LineNumber);
-  line_ += '}';
-  out_.WriteLine(line_, {});
+  out = PutBytes(out, "\",\"category\":\"");
+  out = PutJsonText(out, fields_.Category);
+  out = PutBytes(out, "\",\"line\":");
+  out = PutNumber(out, entry.LineNumber);
+  *out++ = '}';
+  out_.EndLine(out);
 }

@@ -22,5 +22,4 @@ class JsonLinesWriter : public RunOutput {
   LineWriter& out_;
   int century_pivot_;
   EntryFields fields_;
-  std::string line_;
 };

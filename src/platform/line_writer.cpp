@@ -40,6 +40,20 @@ void LineWriter::WriteLineFlushing(std::string_view record, std::string_view tai
   WriteLine(record, tail);
 }
 
+char* LineWriter::LineRoomFlushing(std::size_t size) {
+  assert(file_ != nullptr && "LineRoom after Commit or Discard");
+  Flush();
+  if (size + LineEnd.size() <= buffer_.size()) return buffer_.data();
+  long_line_.resize(size);
+  long_line_used_ = true;
+  return long_line_.data();
+}
+
+void LineWriter::EndLongLine(char* end) {
+  long_line_used_ = false;
+  WriteLineFlushing(std::string_view(long_line_.data(), end - long_line_.data()), {});
+}
+
 void LineWriter::Commit() {
   assert(file_ != nullptr && "Commit after Commit or Discard");
   // The last buffer is written here: a small file starts no thread.

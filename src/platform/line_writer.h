@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/background_job.h"
 #include "platform/byte_buffer.h"
 #include "platform/file_system.h"
-#include "platform/background_job.h"
 
 // Writes lines ended by carriage return and line feed through two large buffers: while one is
 // written out (on a thread of its own), the other is filled. A write failure throws FileFailure
@@ -30,6 +30,19 @@ class LineWriter {
     out[0] = '\r';
     out[1] = '\n';
   }
+  // Room for a line of at most `size` bytes, built in place (in the buffer, or for a line
+  // longer than that, in a place of its own); EndLine(end) then ends it at `end`, the place
+  // behind its last byte. Nothing else is written between the two calls.
+  char* LineRoom(std::size_t size) {
+    if (size + 2 > buffer_.size() - used_) return LineRoomFlushing(size);
+    return buffer_.data() + used_;
+  }
+  void EndLine(char* end) {
+    if (long_line_used_) return EndLongLine(end);
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ = static_cast<std::size_t>(end + 2 - buffer_.data());
+  }
   // Flushes the buffer and puts the file in place under its name.
   void Commit();
   // Throws away the file: an earlier file of its name stays as it was.
@@ -37,6 +50,8 @@ class LineWriter {
 
  private:
   void WriteLineFlushing(std::string_view record, std::string_view tail);
+  char* LineRoomFlushing(std::size_t size);
+  void EndLongLine(char* end);
   // Copies `bytes` to `out`; gives the place behind them.
   static char* Append(char* out, std::string_view bytes) {
     // An empty view may carry a null pointer, which memcpy must not be given.
@@ -56,5 +71,7 @@ class LineWriter {
   ByteBuffer buffer_;
   ByteBuffer other_buffer_;  // the one being written, or the next to fill
   std::size_t used_ = 0;
+  std::string long_line_;  // a line built in place that is longer than the buffer
+  bool long_line_used_ = false;
   std::unique_ptr<BackgroundJob> behind_;  // writes the filled buffers
 };

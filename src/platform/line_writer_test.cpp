@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,22 @@ TEST(LineWriterTest, NeverSplitsALineOverTwoWrites) {
   std::string expected;
   {
     LineWriter writer(std::make_unique<RecordingFile>(writes), "", "MASTER.DIR");
-    // Lengths that do not divide the buffer size, so lines end up straddling its end; one line
-    // is larger than the whole buffer.
+    // Lengths that do not divide the buffer size, so lines end up straddling its end; two lines
+    // are larger than the whole buffer. Every third line is built in place, in room asked for
+    // beyond what it uses.
     for (int i = 0; i < 4000; ++i) {
       const std::string record(static_cast<std::size_t>(i % 997) + 1,
                                static_cast<char>('a' + i % 26));
-      const std::string tail = i == 1500 ? std::string(3 * mebibyte, 'T') : "|" + std::to_string(i);
-      writer.WriteLine(record, tail);
+      const bool long_line = i == 1500 || i == 2001;
+      const std::string tail = long_line ? std::string(3 * mebibyte, 'T') : "|" + std::to_string(i);
+      if (i % 3 == 0) {
+        const std::string line = record + tail;
+        char* room = writer.LineRoom(line.size() + static_cast<std::size_t>(i % 50) * 100);
+        std::copy(line.begin(), line.end(), room);
+        writer.EndLine(room + line.size());
+      } else {
+        writer.WriteLine(record, tail);
+      }
       expected += record + tail + "\r\n";
     }
     writer.Commit();
