@@ -45,6 +45,16 @@ std::string_view DateField(std::string_view body) {
   return WithoutOuterBlanks(Columns(body, Ekd::DateColumn, Ekd::DateColumn + Ekd::DateLength - 1));
 }
 
+// The two decimal digits of `value` (0 to 99).
+char* PutTwoDigits(char* out, int value) {
+  static constexpr char Digits[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::memcpy(out, Digits + 2 * value, 2);
+  return out + 2;
+}
+
 }  // namespace
 
 std::string_view EntryDate(std::string_view line) {
@@ -139,20 +149,12 @@ char* PutIsoDate(char* out, const Date& date) {
     std::memcpy(out, text, static_cast<std::size_t>(length));
     return out + length;
   }
-  // Every exported entry comes here, so the digits are written without printf.
-  auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
-  const char text[] = {digit(year / 1000),
-                       digit(year / 100),
-                       digit(year / 10),
-                       digit(year),
-                       '-',
-                       digit(month / 10),
-                       digit(month),
-                       '-',
-                       digit(day / 10),
-                       digit(day)};
-  std::memcpy(out, text, sizeof text);
-  return out + sizeof text;
+  // Every exported entry comes here, so the digits are written without printf, two at a time.
+  out = PutTwoDigits(PutTwoDigits(out, year / 100), year % 100);
+  *out++ = '-';
+  out = PutTwoDigits(out, month);
+  *out++ = '-';
+  return PutTwoDigits(out, day);
 }
 
 void AppendIsoDate(std::string& out, const Date& date) {
