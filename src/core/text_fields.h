@@ -32,8 +32,8 @@ class ByteSet {
     const char* bytes = text.data();
     std::size_t at = from;
     while (at + 8 <= text.size() &&
-           (Has(bytes[at]) & Has(bytes[at + 1]) & Has(bytes[at + 2]) & Has(bytes[at + 3]) &
-            Has(bytes[at + 4]) & Has(bytes[at + 5]) & Has(bytes[at + 6]) & Has(bytes[at + 7]))) {
+           (In(bytes[at]) & In(bytes[at + 1]) & In(bytes[at + 2]) & In(bytes[at + 3]) &
+            In(bytes[at + 4]) & In(bytes[at + 5]) & In(bytes[at + 6]) & In(bytes[at + 7]))) {
       at += 8;
     }
     while (at < text.size() && Has(bytes[at])) ++at;
@@ -49,6 +49,8 @@ class ByteSet {
 
  private:
   static constexpr unsigned Unsigned(char c) { return static_cast<unsigned char>(c); }
+  // Has as a number, for tests joined with `&` rather than a branch each.
+  constexpr unsigned In(char c) const { return in_set_[Unsigned(c)]; }
   std::array<bool, 256> in_set_ = {};
 };
 

@@ -287,11 +287,15 @@ TEST_F(PosixFileSystemTest, LettingTheReplacedFileGoDropsItsCachedPagesOnly) {
 
   std::unique_ptr<WritableFile> file;
   ASSERT_EQ(fs_.CreateReplacing(folder_ / "MASTER.DIR", &file), 0);
-  if (drops) ASSERT_GT(CachedPages(old_fd, old_size), 0u);  // the test would show nothing
+  if (drops) {
+    ASSERT_GT(CachedPages(old_fd, old_size), 0u);  // the test would show nothing
+  }
   file->LetReplacedGo();
   const std::string block(std::size_t{1} << 20, 'n');
   ASSERT_EQ(file->Write(block.data(), block.size()), 0);
-  if (drops) EXPECT_EQ(CachedPages(old_fd, 2 * block.size()), 0u);
+  if (drops) {
+    EXPECT_EQ(CachedPages(old_fd, 2 * block.size()), 0u);
+  }
   file->Discard();
   file.reset();
   EXPECT_EQ(folder_.Read("Master.Dir"), old_contents);

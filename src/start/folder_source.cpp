@@ -20,10 +20,7 @@ bool ArchiveTypeOfName(std::string_view name, ArchiveType* type) {
 }
 
 FolderSource::FolderSource(FileSystem& files, ArchiveReader& archives, FolderSourcePlan plan)
-    : files_(files),
-      archives_(archives),
-      plan_(std::move(plan)),
-      scan_(files, plan_.Masks, plan_.OwnFiles) {}
+    : archives_(archives), plan_(std::move(plan)), scan_(files, plan_.Masks, plan_.OwnFiles) {}
 
 std::string FolderSource::PathOf(std::string_view name) const {
   std::string path = plan_.Folder;

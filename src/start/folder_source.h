@@ -44,7 +44,6 @@ class FolderSource : public StartSource {
  private:
   std::int64_t DateOf(const ScannedFile& file);
 
-  FileSystem& files_;
   ArchiveReader& archives_;
   FolderSourcePlan plan_;
   FolderScan scan_;
