@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -102,6 +103,31 @@ TEST(TextFields, ByteSetHoldsExactlyItsMembers) {
   }
   EXPECT_TRUE(set.AnyOf("abc/"));
   EXPECT_FALSE(set.AnyOf("abc"));
+  // The complement holds every other byte.
+  constexpr ByteSet others = AllBytesBut(std::string_view("\x00\xff/", 3));
+  for (int byte = 0; byte < 256; ++byte) {
+    EXPECT_EQ(others.Has(static_cast<char>(byte)), byte != 0x00 && byte != 0xff && byte != '/')
+        << byte;
+  }
+}
+
+TEST(TextFields, SpanOfStopsAtTheFirstNonMember) {
+  // Texts of lengths around the eight bytes checked at once, with the one non-member at every
+  // place (or nowhere: at `length`), searched from several places.
+  constexpr ByteSet letters("abcdefgh");
+  for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 25}) {
+    for (std::size_t stop = 0; stop <= length; ++stop) {
+      std::string text(length, 'a');
+      if (stop < length) text[stop] = '\xff';
+      for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{8}}) {
+        if (from > length) continue;
+        // A non-member before `from` is not seen.
+        const std::size_t expected = stop >= from ? stop : length;
+        EXPECT_EQ(letters.SpanOf(text, from), expected)
+            << "length " << length << ", non-member at " << stop << ", from " << from;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -33,13 +33,9 @@ void DescriptIonWriter::Entry(const WrittenEntry& entry) {
     described = described || !WithoutLeadingBlanks(text).empty();
   }
   if (!described) return;
-  // The texts are parts of the entry's lines, and so is the room for the blank before each;
-  // the name, its quotes and the blank after it come on top.
-  char* out = out_.LineRoom(EntryBytes(entry) + fields_.Name.size() + 3);
-  const bool quoted = fields_.Name.find(' ') != std::string_view::npos;
-  if (quoted) *out++ = '"';
+  // The name field ends at its first blank, so a name never needs the quotes of this format.
+  char* out = out_.LineRoom(FieldBytes(fields_) + 1);
   out = PutBytes(out, fields_.Name);
-  if (quoted) *out++ = '"';
   *out++ = ' ';
   char* const description = out;
   out = PutText(out, fields_.Description);

@@ -89,9 +89,10 @@ void ReadEntryFields(const WrittenEntry& entry, EntryFields& fields) {
   for (std::string_view line : entry.Ext) AddExtended(line, fields);
 }
 
-std::size_t EntryBytes(const WrittenEntry& entry) {
-  std::size_t bytes = entry.Line.size();
-  for (std::string_view line : entry.Ext) bytes += line.size();
+std::size_t FieldBytes(const EntryFields& fields) {
+  std::size_t bytes = fields.Name.size() + fields.Size.size() + fields.Date.size() +
+                      fields.Description.size() + fields.Category.size();
+  for (std::string_view text : fields.ExtTexts) bytes += text.size() + 1;
   return bytes;
 }
 

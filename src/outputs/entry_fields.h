@@ -48,8 +48,8 @@ void AppendIsoDate(std::string& out, const Date& date);
 void AppendNumber(std::string& out, unsigned long long value);
 void AppendNumber(std::string& out, long long value);
 
-// The most bytes the forms below write: "-9999-99-99" of a date out of range, a sign and the
-// 19 digits of a long long.
+// The most bytes the forms below write: "-9999--99--99" of a date out of range (printf's
+// "%04d-%02d-%02d"), a sign and the 19 digits of a long long.
 constexpr std::size_t IsoDateBound = 13;
 constexpr std::size_t NumberBound = 20;
 // The same written at `out`, which has room for the bound; each gives the place behind what it
@@ -64,8 +64,10 @@ inline char* PutBytes(char* out, std::string_view bytes) {
 char* PutNumber(char* out, unsigned long long value);
 char* PutNumber(char* out, long long value);
 
-// The bytes of the entry's lines: what bounds the text of its fields.
-std::size_t EntryBytes(const WrittenEntry& entry);
+// The bytes of the texts of `fields`, one more for each extended text: what an export writes of
+// them, each text byte as at most N bytes and each extended text with a separator of at most N
+// bytes, is at most N times this.
+std::size_t FieldBytes(const EntryFields& fields);
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 long long DayNumber(const Date& date);

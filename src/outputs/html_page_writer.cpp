@@ -132,10 +132,9 @@ HtmlPageWriter::HtmlPageWriter(LineWriter& out, std::string_view title, Areas ar
 
 void HtmlPageWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
-  // The texts are parts of the entry's lines; each extended text's "<br>" takes the place of
-  // bytes of its line.
+  // The size and the date are written as values too, which the frame holds.
   const std::size_t area = areas_ == Areas::All ? area_.size() : 0;
-  char* out = out_.LineRoom(HtmlTextBound(EntryBytes(entry) + area) + RowFrame);
+  char* out = out_.LineRoom(HtmlTextBound(FieldBytes(fields_) + area) + RowFrame);
   out = PutBytes(out, "<tr><td>");
   out = PutHtmlText(out, fields_.Name);
   out = PutBytes(out, "</td><td class=\"n\" data-v=\"");

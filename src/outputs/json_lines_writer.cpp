@@ -11,9 +11,7 @@ constexpr std::size_t ObjectFrame = 128 + 2 * NumberBound + IsoDateBound;
 
 void JsonLinesWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
-  // The texts are parts of the entry's lines; each extended text's "\n" takes the place of
-  // bytes of its line.
-  char* const start = out_.LineRoom(JsonTextBound(EntryBytes(entry)) + ObjectFrame);
+  char* const start = out_.LineRoom(JsonTextBound(FieldBytes(fields_)) + ObjectFrame);
   char* out = PutBytes(start, "{\"name\":\"");
   out = PutJsonText(out, fields_.Name);
   out = PutBytes(out, "\",\"size\":");

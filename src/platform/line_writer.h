@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,10 +35,13 @@ class LineWriter {
   // longer than that, in a place of its own); EndLine(end) then ends it at `end`, the place
   // behind its last byte. Nothing else is written between the two calls.
   char* LineRoom(std::size_t size) {
-    if (size + 2 > buffer_.size() - used_) return LineRoomFlushing(size);
-    return buffer_.data() + used_;
+    char* room =
+        size + 2 > buffer_.size() - used_ ? LineRoomFlushing(size) : buffer_.data() + used_;
+    room_end_ = room + size;
+    return room;
   }
   void EndLine(char* end) {
+    assert(end <= room_end_ && "a line built in place ran past the room asked for");
     if (long_line_used_) return EndLongLine(end);
     end[0] = '\r';
     end[1] = '\n';
@@ -73,5 +77,6 @@ class LineWriter {
   std::size_t used_ = 0;
   std::string long_line_;  // a line built in place that is longer than the buffer
   bool long_line_used_ = false;
+  char* room_end_ = nullptr;               // of the room last given by LineRoom
   std::unique_ptr<BackgroundJob> behind_;  // writes the filled buffers
 };

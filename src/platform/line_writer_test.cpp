@@ -63,7 +63,7 @@ TEST(LineWriterTest, NeverSplitsALineOverTwoWrites) {
     LineWriter writer(std::make_unique<RecordingFile>(writes), "", "MASTER.DIR");
     // Lengths that do not divide the buffer size, so lines end up straddling its end; two lines
     // are larger than the whole buffer. Every third line is built in place, in room asked for
-    // beyond what it uses.
+    // beyond what it uses, once beyond the whole buffer for a short line.
     for (int i = 0; i < 4000; ++i) {
       const std::string record(static_cast<std::size_t>(i % 997) + 1,
                                static_cast<char>('a' + i % 26));
@@ -71,7 +71,8 @@ TEST(LineWriterTest, NeverSplitsALineOverTwoWrites) {
       const std::string tail = long_line ? std::string(3 * mebibyte, 'T') : "|" + std::to_string(i);
       if (i % 3 == 0) {
         const std::string line = record + tail;
-        char* room = writer.LineRoom(line.size() + static_cast<std::size_t>(i % 50) * 100);
+        const std::size_t spare = i == 999 ? 2 * mebibyte : static_cast<std::size_t>(i % 50) * 100;
+        char* room = writer.LineRoom(line.size() + spare);
         std::copy(line.begin(), line.end(), room);
         writer.EndLine(room + line.size());
       } else {
