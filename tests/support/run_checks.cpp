@@ -26,8 +26,8 @@
 //     entry of the target can gather more than 23 extended lines (the most an entry holds) this
 //     holds for every line, else for the comment and entry lines; target comment and entry lines
 //     keep their order;
-//   - every start comment line is written, fitted to LineLen, in its order; the header line made
-//     from the settings is written;
+//   - every start comment line is written, fitted to LineLen, in its order (none with
+//     DropComments); the header line made from the settings is written;
 //   - the count of entries with a bad name is reported, and no size failures without
 //     conversion;
 //   - the archive paths handed to GETDIZ.BAT are exactly those the name fields and the
@@ -265,8 +265,11 @@ StartModel ReadStartModel(const std::vector<std::string>& lines, const RunSettin
       continue;
     }
     if (line[0] == '*' || line[0] == '\\') {
-      model.anchors.emplace_back(false, model.comments.size());
-      model.comments.push_back(line);
+      // Written where it stands, unless the run drops the start's comments.
+      if (!s.DropComments) {
+        model.anchors.emplace_back(false, model.comments.size());
+        model.comments.push_back(line);
+      }
       continue;
     }
     if (!s.NoExtended && !s.ExtendedBeforeName && next < lines.size()) {
