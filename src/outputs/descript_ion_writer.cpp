@@ -18,19 +18,13 @@ char* PutText(char* out, std::string_view text) {
   return PutBytes(out, text.substr(run));
 }
 
-// The extended text without its leading blanks; empty when it is all blanks.
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
 }  // namespace
 
 void DescriptIonWriter::Entry(const WrittenEntry& entry) {
   ReadEntryFields(entry, fields_);
   bool described = !fields_.Description.empty();
   for (std::string_view text : fields_.ExtTexts) {
-    described = described || !WithoutLeadingBlanks(text).empty();
+    described = described || !WithoutOuterBlanks(text).empty();
   }
   if (!described) return;
   // The name field ends at its first blank, so a name never needs the quotes of this format.
@@ -40,7 +34,8 @@ void DescriptIonWriter::Entry(const WrittenEntry& entry) {
   char* const description = out;
   out = PutText(out, fields_.Description);
   for (std::string_view text : fields_.ExtTexts) {
-    text = WithoutLeadingBlanks(text);
+    // Extended texts come without trailing blanks; the leading ones go.
+    text = WithoutOuterBlanks(text);
     if (text.empty()) continue;
     if (out != description) *out++ = ' ';
     out = PutText(out, text);

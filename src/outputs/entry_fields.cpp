@@ -134,9 +134,8 @@ bool DateValue(std::string_view date, int century_pivot, Date& value) {
 }
 
 std::string IsoDate(const Date& date) {
-  std::string text;
-  AppendIsoDate(text, date);
-  return text;
+  char text[IsoDateBound];
+  return std::string(text, PutIsoDate(text, date));
 }
 
 char* PutIsoDate(char* out, const Date& date) {
@@ -158,27 +157,12 @@ char* PutIsoDate(char* out, const Date& date) {
   return PutTwoDigits(out, day);
 }
 
-void AppendIsoDate(std::string& out, const Date& date) {
-  char text[IsoDateBound + 1];
-  out.append(text, PutIsoDate(text, date));
-}
-
 char* PutNumber(char* out, unsigned long long value) {
   return std::to_chars(out, out + NumberBound, value).ptr;
 }
 
 char* PutNumber(char* out, long long value) {
   return std::to_chars(out, out + NumberBound, value).ptr;
-}
-
-void AppendNumber(std::string& out, unsigned long long value) {
-  char digits[NumberBound];
-  out.append(digits, PutNumber(digits, value));
-}
-
-void AppendNumber(std::string& out, long long value) {
-  char digits[NumberBound];
-  out.append(digits, PutNumber(digits, value));
 }
 
 long long DayNumber(const Date& date) {

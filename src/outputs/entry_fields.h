@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "outputs/run_output.h"
+#include "platform/byte_buffer.h"
 #include "platform/clock.h"
 
 // The fields of an entry of the new directory, as the exports show them: views into the
@@ -41,13 +41,6 @@ bool DateValue(std::string_view date, int century_pivot, Date& value);
 
 // "YYYY-MM-DD".
 std::string IsoDate(const Date& date);
-// Appends IsoDate(date) to `out`.
-void AppendIsoDate(std::string& out, const Date& date);
-
-// Appends the decimal digits of `value` (a "-" first for a negative one) to `out`.
-void AppendNumber(std::string& out, unsigned long long value);
-void AppendNumber(std::string& out, long long value);
-
 // The most bytes the forms below write: "-9999--99--99" of a date out of range (printf's
 // "%04d-%02d-%02d"), a sign and the 19 digits of a long long.
 constexpr std::size_t IsoDateBound = 13;
@@ -55,12 +48,6 @@ constexpr std::size_t NumberBound = 20;
 // The same written at `out`, which has room for the bound; each gives the place behind what it
 // wrote. For lines built in place (LineWriter::LineRoom).
 char* PutIsoDate(char* out, const Date& date);
-inline char* PutBytes(char* out, std::string_view bytes) {
-  // An empty view may carry a null pointer, which memcpy must not be given.
-  if (bytes.empty()) return out;
-  std::memcpy(out, bytes.data(), bytes.size());
-  return out + bytes.size();
-}
 char* PutNumber(char* out, unsigned long long value);
 char* PutNumber(char* out, long long value);
 

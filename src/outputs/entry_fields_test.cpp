@@ -106,11 +106,11 @@ TEST(EntryFieldsTest, CountsDaysAndGroupsDigits) {
   EXPECT_EQ(IsoDate({7, 4, 5}), "0005-07-04");
   EXPECT_EQ(IsoDate({7, 4, 12345}), "2345-07-04");
   EXPECT_EQ(IsoDate({7, 4, -5}), "-005-07-04");
-  std::string numbers = "n";
-  AppendNumber(numbers, 0ULL);
-  AppendNumber(numbers, ~0ULL);
-  AppendNumber(numbers, -42LL);
-  EXPECT_EQ(numbers, "n018446744073709551615-42");
+  char digits[3 * NumberBound + 1] = "n";
+  char* end = PutNumber(digits + 1, 0ULL);
+  end = PutNumber(end, ~0ULL);
+  end = PutNumber(end, -42LL);
+  EXPECT_EQ(std::string(digits, end), "n018446744073709551615-42");
   EXPECT_EQ(GroupedDigits(0), "0");
   EXPECT_EQ(GroupedDigits(999), "999");
   EXPECT_EQ(GroupedDigits(1000), "1,000");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 // A block of bytes left uninitialised: a large I/O buffer costs no pass over its memory, and
 // untouched pages cost nothing, so opening a small file with a large buffer stays cheap.
@@ -19,3 +21,11 @@ class ByteBuffer {
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
 };
+
+// Copies `bytes` to `out` (room in a buffer); gives the place behind them.
+inline char* PutBytes(char* out, std::string_view bytes) {
+  // An empty view may carry a null pointer, which memcpy must not be given.
+  if (bytes.empty()) return out;
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}

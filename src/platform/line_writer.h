@@ -26,8 +26,8 @@ class LineWriter {
     if (length > buffer_.size() - used_) return WriteLineFlushing(record, tail);
     char* out = buffer_.data() + used_;
     used_ += length;
-    out = Append(out, record);
-    out = Append(out, tail);
+    out = PutBytes(out, record);
+    out = PutBytes(out, tail);
     out[0] = '\r';
     out[1] = '\n';
   }
@@ -56,13 +56,6 @@ class LineWriter {
   void WriteLineFlushing(std::string_view record, std::string_view tail);
   char* LineRoomFlushing(std::size_t size);
   void EndLongLine(char* end);
-  // Copies `bytes` to `out`; gives the place behind them.
-  static char* Append(char* out, std::string_view bytes) {
-    // An empty view may carry a null pointer, which memcpy must not be given.
-    if (bytes.empty()) return out;
-    std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
-  }
   // Hands the filled buffer to the writing thread and goes on in the other one.
   void Flush();
   // Waits until everything handed over is written.
