@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "platform/byte_buffer.h"
 
 // Small operations on byte strings shared by the configuration reader and the field readers.
 // A blank is byte 32 only.
@@ -54,15 +55,35 @@ class ByteSet {
   std::array<bool, 256> in_set_ = {};
 };
 
-// The set of every byte but those of `excluded`.
-constexpr ByteSet AllBytesBut(std::string_view excluded) {
+// The set of the bytes for which `member` is true (for sets made at compile time).
+template <typename Predicate>
+constexpr ByteSet BytesWhere(Predicate member) {
   std::array<char, 256> members{};
   std::size_t count = 0;
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    if (excluded.find(c) == std::string_view::npos) members[count++] = c;
+    if (member(c)) members[count++] = c;
   }
   return ByteSet(std::string_view(members.data(), count));
+}
+
+// The set of every byte but those of `excluded`.
+constexpr ByteSet AllBytesBut(std::string_view excluded) {
+  return BytesWhere([excluded](char c) { return excluded.find(c) == std::string_view::npos; });
+}
+
+// Writes `bytes` at `out`: each run of bytes of `plain` in one piece, every other byte as
+// `escape(place, byte)` writes it, giving the place behind. Gives the place behind all. Most
+// text bytes are plain, so a text costs a few copies rather than one per byte.
+template <typename Escape>
+char* PutEscaped(char* out, std::string_view bytes, const ByteSet& plain, Escape escape) {
+  std::size_t run = 0;  // where the run of plain bytes not yet written begins
+  for (std::size_t at = plain.SpanOf(bytes); at < bytes.size(); at = plain.SpanOf(bytes, run)) {
+    out = PutBytes(out, bytes.substr(run, at - run));
+    out = escape(out, static_cast<unsigned char>(bytes[at]));
+    run = at + 1;
+  }
+  return PutBytes(out, bytes.substr(run));
 }
 
 // Stores the maximal runs of `set` characters of `text`, in order, into pieces[0..] (views

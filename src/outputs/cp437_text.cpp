@@ -1,41 +1,23 @@
 #include "outputs/cp437_text.h"
 
-#include <array>
-
 #include "core/cp437.h"
 #include "core/text_fields.h"
 #include "outputs/entry_fields.h"
 
 namespace {
 
-bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
+constexpr bool IsPrintableAscii(unsigned char byte) { return byte >= 32 && byte < 127; }
 
 // The printable ASCII bytes but `escaped`: those a format shows as they are.
 constexpr ByteSet PrintableAsciiBut(std::string_view escaped) {
-  std::array<char, 95> members{};
-  std::size_t count = 0;
-  for (char byte = 32; byte < 127; ++byte) {
-    if (escaped.find(byte) == std::string_view::npos) members[count++] = byte;
-  }
-  return ByteSet(std::string_view(members.data(), count));
+  return BytesWhere([escaped](char c) {
+    return IsPrintableAscii(static_cast<unsigned char>(c)) &&
+           escaped.find(c) == std::string_view::npos;
+  });
 }
 
 constexpr ByteSet JsonPlain = PrintableAsciiBut("\"\\");
 constexpr ByteSet HtmlPlain = PrintableAsciiBut("&<>\"'");
-
-// Writes `bytes` at `out`: each run of bytes of `plain` in one piece, every other byte as
-// `escape` writes it. Most description bytes are plain, so a text costs a few copies rather
-// than one per byte.
-template <typename Escape>
-char* PutEscaped(char* out, std::string_view bytes, const ByteSet& plain, Escape escape) {
-  std::size_t run = 0;  // where the run of plain bytes not yet written begins
-  for (std::size_t at = plain.SpanOf(bytes); at < bytes.size(); at = plain.SpanOf(bytes, run)) {
-    out = PutBytes(out, bytes.substr(run, at - run));
-    out = escape(out, static_cast<unsigned char>(bytes[at]));
-    run = at + 1;
-  }
-  return PutBytes(out, bytes.substr(run));
-}
 
 // "&#xHEX;" (upper-case digits, no leading zeros) of the character code page 437 shows for
 // `byte`.

@@ -9,13 +9,10 @@ constexpr ByteSet Kept = AllBytesBut(std::string_view("\x04\r\n", 3));
 
 // Writes `text` at `out` as a part of the description; gives the place behind it.
 char* PutText(char* out, std::string_view text) {
-  std::size_t run = 0;  // where the run of bytes kept not yet written begins
-  for (std::size_t at = Kept.SpanOf(text); at < text.size(); at = Kept.SpanOf(text, run)) {
-    out = PutBytes(out, text.substr(run, at - run));
-    *out++ = ' ';
-    run = at + 1;
-  }
-  return PutBytes(out, text.substr(run));
+  return PutEscaped(out, text, Kept, [](char* at, unsigned char) {
+    *at = ' ';
+    return at + 1;
+  });
 }
 
 }  // namespace

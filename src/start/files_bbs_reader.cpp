@@ -20,14 +20,12 @@ constexpr std::string_view Placeholders[] = {
     "no id file found for this archive file",
 };
 
-bool IsIndent(char c) { return c == ' ' || c == '\t'; }
-
 // The next word of `rest` (up to a blank or tab), taken off its front with the blanks after it.
 std::string_view TakeWord(std::string_view& rest) {
   std::size_t end = 0;
-  while (end < rest.size() && !IsIndent(rest[end])) ++end;
+  while (end < rest.size() && !IsBlankOrTab(rest[end])) ++end;
   std::string_view word = rest.substr(0, end);
-  while (end < rest.size() && IsIndent(rest[end])) ++end;
+  while (end < rest.size() && IsBlankOrTab(rest[end])) ++end;
   rest.remove_prefix(end);
   return word;
 }
@@ -120,7 +118,7 @@ bool FilesBbsReader::Next(StartItem& item) {
   item.Reason.clear();
   item.LineNumber = file_->LinesRead();
   // A continuation that follows no entry (GatherContinuations takes all others) is a heading.
-  if (TrimmedBlanksAndTabs(line_).empty() || IsIndent(line_[0]) ||
+  if (TrimmedBlanksAndTabs(line_).empty() || IsBlankOrTab(line_[0]) ||
       (HeadingStarts.Has(line_[0]) && !StartsWithQuotedName(line_))) {
     MakeComment(line_, item);
     return true;
@@ -137,7 +135,7 @@ void FilesBbsReader::ReadEntry(StartItem& item) {
     const std::size_t quote = rest.find('"', 1);
     name = rest.substr(1, quote - 1);
     rest.remove_prefix(quote + 1);
-    while (!rest.empty() && IsIndent(rest[0])) rest.remove_prefix(1);
+    while (!rest.empty() && IsBlankOrTab(rest[0])) rest.remove_prefix(1);
   } else {
     name = TakeWord(rest);
   }
@@ -181,13 +179,13 @@ void FilesBbsReader::ReadEntry(StartItem& item) {
 
 void FilesBbsReader::GatherContinuations(StartItem& item) {
   while (Fetch()) {
-    if (!IsIndent(line_[0]) || TrimmedBlanksAndTabs(line_).empty()) return;
+    if (!IsBlankOrTab(line_[0]) || TrimmedBlanksAndTabs(line_).empty()) return;
     if (item.kind == StartItem::Kind::Excluded) {
       item.Ext.Append(line_);
       continue;
     }
     std::string_view text(line_);
-    while (IsIndent(text[0])) text.remove_prefix(1);  // the line holds more than blanks
+    while (IsBlankOrTab(text[0])) text.remove_prefix(1);  // the line holds more than blanks
     if (ContinuationMarks.find(text[0]) != std::string_view::npos) {
       text.remove_prefix(1);
       if (!text.empty() && text[0] == ' ') text.remove_prefix(1);

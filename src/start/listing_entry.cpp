@@ -74,8 +74,7 @@ void FillFromFile(const ListedFileLookup& lookup, std::string_view name, std::st
 
 std::string_view TrimmedBlanksAndTabs(std::string_view text) {
   // Plain loops: find_first_not_of with a set of two looks each byte up in the set by a call.
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrTab(text.back())) text.remove_suffix(1);
   return text;
 }

@@ -31,5 +31,8 @@ const char* BuildEntryLine(std::string_view name, std::string_view size, std::st
 void FillFromFile(const ListedFileLookup& lookup, std::string_view name, std::string& size,
                   std::string& date);
 
+// A blank or a tab: what separates the words of a listing line.
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
 // `text` without its leading and trailing blanks and tabs.
 std::string_view TrimmedBlanksAndTabs(std::string_view text);
